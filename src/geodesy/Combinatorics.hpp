@@ -1,0 +1,16 @@
+#pragma once
+// Factorials and binomial coefficients in the 80-bit extended type, as the
+// combination search counts its work with them.
+#include <cstdint>
+
+namespace revevora {
+
+// n! as extended; 1 for n = 0 or 1; 0 for n < 0 or n > 1754 (1754! is the largest
+// factorial the 80-bit extended type holds).
+long double Factorial(int n);
+
+// n! / (k! (n - k)!) formed in extended and truncated toward zero; 0 when any of
+// the three factorials is 0 (so also for negative k or n - k).
+std::int64_t Combination(int n, int k);
+
+}  // namespace revevora
