@@ -1,0 +1,64 @@
+#include "pointfiles/NumberText.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace revevora {
+
+namespace {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Checks the grammar in one pass: from_chars alone would accept "inf" and "nan"
+// and would stop silently at the first byte it does not understand.
+bool IsNumberForm(std::string_view w, char sep) {
+  std::size_t i = 0;
+  const std::size_t n = w.size();
+  if (i < n && (w[i] == '+' || w[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < n && IsDigit(w[i])) ++i, ++digits;
+  if (i < n && w[i] == sep) {
+    ++i;
+    while (i < n && IsDigit(w[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (w[i] == 'e' || w[i] == 'E')) {
+    ++i;
+    if (i < n && (w[i] == '+' || w[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < n && IsDigit(w[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == n;
+}
+
+std::optional<long double> Convert(char* first, char* last) {
+  long double value = 0;
+  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<long double> ParseNumber(std::string_view word, char decimalSeparator) {
+  if (!IsNumberForm(word, decimalSeparator)) return std::nullopt;
+  // from_chars takes no leading plus and only '.' as the separator: it reads a
+  // copy with the separator turned into '.'.
+  if (word.front() == '+') word.remove_prefix(1);
+  std::array<char, 64> buffer;
+  if (word.size() <= buffer.size()) {
+    char* out = buffer.data();
+    for (const char c : word) *out++ = (c == decimalSeparator) ? '.' : c;
+    return Convert(buffer.data(), out);
+  }
+  std::string copy(word);
+  for (char& c : copy) {
+    if (c == decimalSeparator) c = '.';
+  }
+  return Convert(copy.data(), copy.data() + copy.size());
+}
+
+}  // namespace revevora

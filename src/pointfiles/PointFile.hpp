@@ -1,0 +1,42 @@
+#pragma once
+// Reading a point text file as lines.
+//
+// A point file is bytes. The text ends at the first zero byte; whatever follows
+// is not read. The text is decoded once: UTF-8 when the bytes are valid UTF-8
+// (a leading UTF-8 byte order mark is dropped), otherwise the Turkish Windows
+// code page 1254, so that point names with Turkish letters written on Windows
+// come through. Inside the program all text is UTF-8.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Error.hpp"
+
+namespace revevora {
+
+// A file that cannot be read: missing, no access, a directory, a read fault.
+class FileReadError : public Error {
+ public:
+  FileReadError();
+};
+
+// The message of FileReadError, as the program shows it.
+inline constexpr const char* kFileReadMessage =
+    "Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!";
+
+// The file's lines, decoded to UTF-8. Lines are split at LF, at CR and at CR LF;
+// a last line without an ending counts; an empty file gives no lines. Line
+// endings are not part of the lines. Throws FileReadError.
+std::vector<std::string> ReadLines(const std::filesystem::path& file);
+
+// bytes decoded to UTF-8: returned as they are when they are valid UTF-8 (without
+// a leading byte order mark), otherwise read as Windows-1254. Zero bytes are
+// kept; ReadLines cuts at the first one before decoding.
+std::string DecodeText(std::string_view bytes);
+
+// True when bytes is well-formed UTF-8 (no overlong forms, no surrogates, nothing
+// above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace revevora
