@@ -1,0 +1,161 @@
+#include "geodesy/DisplayPattern.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "common/Error.hpp"
+
+namespace revevora {
+namespace {
+
+struct PatternCase {
+  const char* pattern;
+  long double value;
+  const char* point;    // with '.' as decimal and ',' as thousands separator
+  const char* turkish;  // with ',' as decimal and '.' as thousands separator
+};
+
+// Every pattern the program shows numbers with, plus the rounding, sign and
+// section rules. Halves are chosen exactly representable in binary so the
+// half-away-from-zero rule, not binary noise, decides.
+const PatternCase kPatternCases[] = {
+    {"#######0.0000", 4412345.6789L, "4412345.6789", "4412345,6789"},
+    {"#######0.0000", 0.0L, "0.0000", "0,0000"},
+    {"#######0.0000", -12.34567L, "-12.3457", "-12,3457"},
+    {"#######0.0000", 123456789.5L, "123456789.5000", "123456789,5000"},
+    {"#######0.0000", 0.03125L, "0.0313", "0,0313"},
+    {"#######0.0000", -0.03125L, "-0.0313", "-0,0313"},
+    {"#######0.0000", -0.00004L, "0.0000", "0,0000"},
+    {"######0.000", 1.0625L, "1.063", "1,063"},
+    {"######0.000", -1.0625L, "-1.063", "-1,063"},
+    {"###0.000", 12345.678L, "12345.678", "12345,678"},
+    {"##0.000", -0.0004L, "0.000", "0,000"},
+    {"##0.0", 99.95L, "100.0", "100,0"},
+    {"##0.0", 0.25L, "0.3", "0,3"},
+    {"0.0000", 1.23456L, "1.2346", "1,2346"},
+    {"0.00000", 3.1415926L, "3.14159", "3,14159"},
+    {"0.00000", 59.999996L, "60.00000", "60,00000"},
+    {"0.00", 2008.372L, "2008.37", "2008,37"},
+    {"0.00", 0.125L, "0.13", "0,13"},
+    {"0.00", -0.125L, "-0.13", "-0,13"},
+    {"0.00", 1234567.0L, "1234567.00", "1234567,00"},
+    {"#.00", 0.5L, ".50", ",50"},
+    {"#.00", 2008.5L, "2008.50", "2008,50"},
+    {"#.00", 0.0L, ".00", ",00"},
+    {"#.00", -0.5L, "-.50", "-,50"},
+    {"0.0", 0.05L, "0.1", "0,1"},
+    {"0.0", -0.05L, "-0.1", "-0,1"},
+    {"0.000", 1234.5625L, "1234.563", "1234,563"},
+    {"0.0000000000", 1.0L / 3.0L, "0.3333333333", "0,3333333333"},
+    {"0.0000000000", 2.0L / 3.0L, "0.6666666667", "0,6666666667"},
+    // 19 decimals: the digits past the 18 the extended type carries are zeros.
+    {"0.0000000000000000000", 1.0L / 3.0L, "0.3333333333333333330", "0,3333333333333333330"},
+    {"0.0000000000000000000", 0.0L, "0.0000000000000000000", "0,0000000000000000000"},
+    {",0;(,0)", 1234567.0L, "1,234,567", "1.234.567"},
+    {",0;(,0)", -1234567.0L, "(1,234,567)", "(1.234.567)"},
+    {",0;(,0)", 0.0L, "0", "0"},
+    {",0;(,0)", -0.4L, "0", "0"},
+    {",0;(,0)", 999.5L, "1,000", "1.000"},
+    {",0;(,0)", -999.5L, "(1,000)", "(1.000)"},
+    {",0;(,0)", 12.0L, "12", "12"},
+    {"###,###,###,###,###", 1234567.0L, "1,234,567", "1.234.567"},
+    {"###,###,###,###,###", 1234.5L, "1,235", "1.235"},
+    {"###,###,###,###,###", 123.0L, "123", "123"},
+    {"###,###,###,###,###", 0.0L, "", ""},
+    {"###,###,###,###,###", -2345.0L, "-2,345", "-2.345"},
+    {"0.00000000000000E+0000", 0.5L, "5.00000000000000E-0001", "5,00000000000000E-0001"},
+    {"0.00000000000000E+0000", -12.5L, "-1.25000000000000E+0001", "-1,25000000000000E+0001"},
+    {"0.00000000000000E+0000", 0.0L, "0.00000000000000E+0000", "0,00000000000000E+0000"},
+    {"0.00000000000000E+0000", 6378137.0L, "6.37813700000000E+0006", "6,37813700000000E+0006"},
+    {"0.00000000000000E+0000", 123456789012345.5L, "1.23456789012346E+0014",
+     "1,23456789012346E+0014"},
+    {"0.00000000000000E+0000", 9.999999999999999e-301L, "1.00000000000000E-0300",
+     "1,00000000000000E-0300"},
+    {"0.00000000000000E+0000", 1e-4000L, "1.00000000000000E-4000", "1,00000000000000E-4000"},
+    {"0.00E-00", 1234.0L, "1.23E03", "1,23E03"},
+    {"0", 2.5L, "3", "3"},
+    {"0", -2.5L, "-3", "-3"},
+    {"0", 0.4L, "0", "0"},
+    {"0", -0.4L, "0", "0"},
+    {"0", 0.0L, "0", "0"},
+    {"0", 12345678.0L, "12345678", "12345678"},
+    {"0.##", 1.5L, "1.5", "1,5"},
+    {"0.##", 2.0L, "2", "2"},
+    {"0.00 'm'", 1.5L, "1.50 m", "1,50 m"},
+    {",0;(,0);\"yok\"", 0.2L, "yok", "yok"},
+    {"0.00;", -1.5L, "-1.50", "-1,50"},
+};
+
+TEST(DisplayPattern, FormatsEveryPatternWithBothSeparatorSets) {
+  for (const PatternCase& c : kPatternCases) {
+    SCOPED_TRACE(std::string(c.pattern) + " / " + FormatGeneral(c.value, kPointSeparators, 18));
+    EXPECT_EQ(FormatPattern(c.pattern, c.value, kPointSeparators), c.point);
+    EXPECT_EQ(FormatPattern(c.pattern, c.value, kTurkishSeparators), c.turkish);
+  }
+}
+
+TEST(DisplayPattern, NonFiniteValuesAreNamedNotFormatted) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  EXPECT_EQ(FormatPattern("0.00", std::numeric_limits<long double>::quiet_NaN(), kPointSeparators),
+            "NAN");
+  EXPECT_EQ(FormatPattern("0.00", inf, kPointSeparators), "INF");
+  EXPECT_EQ(FormatPattern("0.00", -inf, kPointSeparators), "-INF");
+  EXPECT_EQ(FormatGeneral(-inf, kPointSeparators), "-INF");
+  EXPECT_EQ(FormatFixed(inf, 3, kPointSeparators), "INF");
+}
+
+TEST(DisplayPattern, EmptyPatternIsTheGeneralText) {
+  EXPECT_EQ(FormatPattern("", 12.5L, kTurkishSeparators), "12,5");
+}
+
+struct GeneralCase {
+  long double value;
+  const char* point;
+  const char* turkish;
+};
+
+const GeneralCase kGeneralCases[] = {
+    {4412345.6789L, "4412345.6789", "4412345,6789"},
+    {100.0L, "100", "100"},
+    {0.0L, "0", "0"},
+    {-0.5L, "-0.5", "-0,5"},
+    {0.1L, "0.1", "0,1"},
+    {0.1 + 0.2, "0.3", "0,3"},  // a double sum: 15 digits hide its binary noise
+    {1.0L / 3.0L, "0.333333333333333", "0,333333333333333"},
+    {2.0L / 3.0L, "0.666666666666667", "0,666666666666667"},
+    {-0.0123L, "-0.0123", "-0,0123"},
+    {123456789012345.0L, "123456789012345", "123456789012345"},
+    {1e15L, "1E15", "1E15"},
+    {-2.5e20L, "-2.5E20", "-2,5E20"},
+    {0.0001L, "0.0001", "0,0001"},
+    {0.00001L, "1E-5", "1E-5"},
+    {1.5e-7L, "1.5E-7", "1,5E-7"},
+    {-0.003214L, "-0.003214", "-0,003214"},
+    {999999999999999.5L, "1E15", "1E15"},
+};
+
+TEST(DisplayPattern, GeneralTextIsShortestWithFifteenDigits) {
+  for (const GeneralCase& c : kGeneralCases) {
+    SCOPED_TRACE(c.point);
+    EXPECT_EQ(FormatGeneral(c.value, kPointSeparators), c.point);
+    EXPECT_EQ(FormatGeneral(c.value, kTurkishSeparators), c.turkish);
+  }
+  EXPECT_EQ(FormatGeneral(1.0L / 3.0L, kPointSeparators, 3), "0.333");
+  EXPECT_EQ(FormatGeneral(1234.0L, kPointSeparators, 3), "1.23E3");
+}
+
+TEST(DisplayPattern, FixedTextRoundsHalfAwayFromZero) {
+  EXPECT_EQ(FormatFixed(1.0625L, 3, kPointSeparators), "1.063");
+  EXPECT_EQ(FormatFixed(-1.0625L, 3, kPointSeparators), "-1.063");
+  EXPECT_EQ(FormatFixed(-0.0004L, 3, kPointSeparators), "0.000");
+  EXPECT_EQ(FormatFixed(2.5L, 0, kPointSeparators), "3");
+  EXPECT_EQ(FormatFixed(1234.5L, 2, kTurkishSeparators), "1234,50");
+  EXPECT_EQ(FormatFixed(0.000012L, 6, kTurkishSeparators), "0,000012");
+  EXPECT_EQ(FormatFixed(9.9996L, 3, kPointSeparators), "10.000");
+  EXPECT_THROW(FormatFixed(1.0L, -1, kPointSeparators), RangeError);
+}
+
+}  // namespace
+}  // namespace revevora
