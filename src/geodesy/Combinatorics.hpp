@@ -9,8 +9,9 @@ namespace revevora {
 // factorial the 80-bit extended type holds).
 long double Factorial(int n);
 
-// n! / (k! (n - k)!) formed in extended and truncated toward zero; 0 when any of
-// the three factorials is 0 (so also for negative k or n - k).
+// The number of k-element subsets of n, n! / (k! (n - k)!), exact; INT64_MAX when it
+// exceeds the 64-bit range; 0 when any of the three factorials is 0 in the extended
+// type (negative n, k or n - k, or n above 1754).
 std::int64_t Combination(int n, int k);
 
 }  // namespace revevora

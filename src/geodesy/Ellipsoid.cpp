@@ -1,0 +1,75 @@
+#include "geodesy/Ellipsoid.hpp"
+
+#include <cmath>
+
+#include "common/Error.hpp"
+#include "geodesy/NumericGuard.hpp"
+
+namespace revevora {
+
+TEllipsoidParams MakeEllipsoidParams(long double a, long double inverseFlattening, long double b,
+                                     long double e, long double ePrime) {
+  if (!(std::isfinite(inverseFlattening) && inverseFlattening != 0.0L)) {
+    throw ArithmeticError(
+        "Elipsoid parametreleri hatalı: basıklığın tersi (BasiklikTersi) boş ya da sıfır. "
+        "Basıklık hesaplanamaz");
+  }
+  TEllipsoidParams params;
+  params.a = a;
+  params.b = b;
+  params.f = 1.0L / inverseFlattening;
+  params.e = e;
+  params.ePrime = ePrime;
+  return params;
+}
+
+long double ArcTanXY(long double x, long double y) { return std::atan2(y, x); }
+
+long double Distance3D(long double x1, long double y1, long double z1, long double x2,
+                       long double y2, long double z2) {
+  const long double dx = x2 - x1;
+  const long double dy = y2 - y1;
+  const long double dz = z2 - z1;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+GeographicPoint CartesianToGeographic(const TEllipsoidParams& ellipsoid, long double x,
+                                      long double y, long double z) {
+  const long double a = ellipsoid.a;
+  const long double f = ellipsoid.f;
+  const long double p = std::sqrt(x * x + y * y);
+  if (p == 0.0L) {
+    throw ArithmeticError("Nokta kutup ekseni üzerinde (X = Y = 0): coğrafi koordinat hesaplanamaz");
+  }
+  const long double r = std::sqrt(p * p + z * z);
+  const long double e2 = ellipsoid.e * ellipsoid.e;
+
+  const long double mu = std::atan((z / p) * ((1.0L - f) + e2 * a / r));
+  const long double sinMu = std::sin(mu);
+  const long double cosMu = std::cos(mu);
+  GeographicPoint g;
+  g.phi = ArcTanXY((1.0L - f) * (p - e2 * a * cosMu * cosMu * cosMu),
+                   z * (1.0L - f) + e2 * a * sinMu * sinMu * sinMu);
+  g.lambda = ArcTanXY(x, y);
+  const long double sinPhi = std::sin(g.phi);
+  g.h = p * std::cos(g.phi) + z * sinPhi - a * std::sqrt(1.0L - e2 * sinPhi * sinPhi);
+  RequireFiniteResult({g.phi, g.lambda, g.h});
+  return g;
+}
+
+CartesianPoint GeographicToCartesian(const TEllipsoidParams& ellipsoid, long double phi,
+                                     long double lambda, long double h) {
+  const long double a = ellipsoid.a;
+  const long double f = ellipsoid.f;
+  const long double sinPhi = std::sin(phi);
+  const long double cosPhi = std::cos(phi);
+  const long double n = a / std::sqrt(1.0L - sinPhi * sinPhi * f * (2.0L - f));
+  CartesianPoint c;
+  c.x = (n + h) * cosPhi * std::cos(lambda);
+  c.y = (n + h) * cosPhi * std::sin(lambda);
+  c.z = ((1.0L - f) * (1.0L - f) * n + h) * sinPhi;
+  RequireFiniteResult({c.x, c.y, c.z});
+  return c;
+}
+
+}  // namespace revevora
