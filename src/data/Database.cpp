@@ -1,0 +1,296 @@
+#include "data/Database.hpp"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "data/Dialect.hpp"
+#include "data/Statement.hpp"
+
+namespace revevora {
+namespace {
+
+std::string PathText(const std::filesystem::path& p) { return p.string(); }
+
+void CheckSchemaName(const std::string& schema) {
+  bool ok = !schema.empty();
+  for (char c : schema)
+    ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+  if (!ok) throw DatabaseError("'" + schema + "' geçerli bir veritabanı adı değil");
+}
+
+void ExecPlain(sqlite3* db, const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    throw DatabaseError(text + "\nSQL: " + sql);
+  }
+}
+
+std::string NotADatabase(const std::filesystem::path& file, const std::string& why) {
+  return "'" + PathText(file) + "' geçerli bir veritabanı dosyası değil ya da bozuk (" + why +
+         "). Dosyaya dokunulmadı; dosyayı başka bir klasöre taşıyıp programı yeniden başlatın.";
+}
+
+}  // namespace
+
+void CheckDatabaseFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) throw DatabaseError("'" + PathText(file) + "' dosyası okunamadı: " + ec.message());
+  // SQLite takes an empty file for an empty database; ours never are empty.
+  if (size == 0) throw DatabaseError(NotADatabase(file, "dosya boş"));
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(PathText(file).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+  if (rc != SQLITE_OK) throw DatabaseError(NotADatabase(file, sqlite3_errmsg(raw)));
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(raw, "PRAGMA quick_check(1)", -1, &stmt, nullptr) != SQLITE_OK)
+    throw DatabaseError(NotADatabase(file, sqlite3_errmsg(raw)));
+  StatementHandle check(stmt);
+  const int step = sqlite3_step(stmt);
+  if (step != SQLITE_ROW) throw DatabaseError(NotADatabase(file, sqlite3_errmsg(raw)));
+  const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  if (!answer || std::string(answer) != "ok")
+    throw DatabaseError(NotADatabase(file, answer ? answer : "?"));
+}
+
+Database::Database() = default;
+
+Database::~Database() { Disconnect(); }
+
+void Database::SetFileName(const std::filesystem::path& file) {
+  if (Connected()) throw DatabaseError("Bağlı bir veritabanının dosyası değiştirilemez");
+  fileName_ = file;
+}
+
+bool Database::FileExists() const {
+  std::error_code ec;
+  return !fileName_.empty() && std::filesystem::is_regular_file(fileName_, ec);
+}
+
+void Database::CreateDatabase() {
+  if (fileName_.empty()) throw DatabaseError("Veritabanı dosyasının adı verilmedi");
+  std::error_code ec;
+  if (std::filesystem::exists(fileName_, ec))
+    throw DatabaseError("'" + PathText(fileName_) + "' dosyası zaten var");
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(PathText(fileName_).c_str(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+  if (rc != SQLITE_OK)
+    throw DatabaseError("'" + PathText(fileName_) + "' veritabanı dosyası oluşturulamadı: " +
+                        sqlite3_errmsg(raw));
+  // Writing the header makes the file a database from the first moment; SQLite
+  // would otherwise leave an empty file until the first table.
+  ExecPlain(raw, "PRAGMA user_version = 1");
+}
+
+void Database::Connect() {
+  if (Connected()) return;
+  std::string target = ":memory:";
+  if (!fileName_.empty()) {
+    if (!FileExists())
+      throw DatabaseError("Veritabanı dosyası bulunamadı: " + PathText(fileName_));
+    CheckDatabaseFile(fileName_);
+    target = PathText(fileName_);
+  }
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = raw ? sqlite3_errmsg(raw) : "bellek yetersiz";
+    sqlite3_close_v2(raw);
+    throw DatabaseError("'" + target + "' veritabanı açılamadı: " + message);
+  }
+  db_ = raw;
+  sqlite3_extended_result_codes(db_, 1);
+  // Double quotes are text in our dialect; SQLite must never guess.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_busy_timeout(db_, 2000);
+  try {
+    ExecPlain(db_, "PRAGMA synchronous = FULL; ATTACH DATABASE ':memory:' AS MEMORY");
+    RegisterDialectFunctions(db_);
+  } catch (...) {
+    Disconnect();
+    throw;
+  }
+}
+
+void Database::Disconnect() {
+  if (!db_) return;
+  sqlite3_close_v2(db_);  // statements still held by tables finalize later
+  db_ = nullptr;
+  batchDepth_ = 0;
+  batchOwnsTransaction_ = false;
+}
+
+sqlite3* Database::Handle() const {
+  if (!db_) throw DatabaseError("Veritabanına bağlanılmadı");
+  return db_;
+}
+
+void Database::RaiseEngineError(const std::string& sql) const {
+  throw DatabaseError(std::string(db_ ? sqlite3_errmsg(db_) : "bağlantı yok") + "\nSQL: " + sql);
+}
+
+void Database::Attach(const std::filesystem::path& file, const std::string& schema) {
+  CheckSchemaName(schema);
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) CheckDatabaseFile(file);
+  const bool hadBatch = batchOwnsTransaction_;
+  if (hadBatch) {  // ATTACH is refused inside a transaction
+    ExecPlain(Handle(), "COMMIT");
+    batchOwnsTransaction_ = false;
+  }
+  auto stmt = Prepare(*this, "ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema));
+  BindValue(*this, stmt.get(), 1, PathText(file));
+  if (sqlite3_step(stmt.get()) != SQLITE_DONE) RaiseEngineError(sqlite3_sql(stmt.get()));
+  stmt.reset();
+  if (hadBatch) {
+    ExecPlain(db_, "BEGIN");
+    batchOwnsTransaction_ = true;
+  }
+}
+
+void Database::Detach(const std::string& schema) {
+  CheckSchemaName(schema);
+  const bool hadBatch = batchOwnsTransaction_;
+  if (hadBatch) {
+    ExecPlain(Handle(), "COMMIT");
+    batchOwnsTransaction_ = false;
+  }
+  ExecPlain(Handle(), "DETACH DATABASE " + QuoteIdentifier(schema));
+  if (hadBatch) {
+    ExecPlain(db_, "BEGIN");
+    batchOwnsTransaction_ = true;
+  }
+}
+
+std::vector<std::string> Database::TableNames(const std::string& schema) const {
+  CheckSchemaName(schema);
+  auto stmt = Prepare(*this, "SELECT name FROM " + QuoteIdentifier(schema) +
+                                 ".sqlite_master WHERE type = 'table' ORDER BY name");
+  std::vector<std::string> names;
+  while (sqlite3_step(stmt.get()) == SQLITE_ROW)
+    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+  return names;
+}
+
+bool Database::TableExists(const std::string& name, const std::string& schema) const {
+  CheckSchemaName(schema);
+  auto stmt = Prepare(*this, "SELECT 1 FROM " + QuoteIdentifier(schema) +
+                                 ".sqlite_master WHERE type = 'table' AND name = ?1 "
+                                 "COLLATE NOCASE");
+  BindValue(*this, stmt.get(), 1, name);
+  return sqlite3_step(stmt.get()) == SQLITE_ROW;
+}
+
+std::vector<ColumnDef> Database::TableColumns(const std::string& name,
+                                              const std::string& schema) const {
+  if (!TableExists(name, schema)) throw DatabaseError("'" + name + "' tablosu bulunamadı");
+  auto stmt = Prepare(*this, "SELECT name, type, pk FROM pragma_table_info(?1, ?2) ORDER BY cid");
+  BindValue(*this, stmt.get(), 1, name);
+  BindValue(*this, stmt.get(), 2, schema);
+  std::vector<ColumnDef> columns;
+  while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+    const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
+    columns.push_back(ColumnFromDeclaration(n ? n : "", t ? t : "",
+                                            sqlite3_column_int(stmt.get(), 2)));
+  }
+  return columns;
+}
+
+void Database::StartTransaction() {
+  if (batchOwnsTransaction_) {  // the open batch becomes the caller's transaction
+    batchOwnsTransaction_ = false;
+    return;
+  }
+  if (InTransaction()) throw DatabaseError("Veritabanında zaten başlatılmış bir işlem var");
+  ExecPlain(Handle(), "BEGIN");
+}
+
+void Database::Commit() {
+  if (!InTransaction()) throw DatabaseError("Onaylanacak bir işlem başlatılmadı");
+  ExecPlain(db_, "COMMIT");
+  if (batchDepth_ > 0) {
+    ExecPlain(db_, "BEGIN");
+    batchOwnsTransaction_ = true;
+  }
+}
+
+void Database::Rollback() {
+  if (!InTransaction()) throw DatabaseError("Geri alınacak bir işlem başlatılmadı");
+  ExecPlain(db_, "ROLLBACK");
+  if (batchDepth_ > 0) {
+    ExecPlain(db_, "BEGIN");
+    batchOwnsTransaction_ = true;
+  }
+}
+
+bool Database::InTransaction() const {
+  return db_ && !sqlite3_get_autocommit(db_) && !batchOwnsTransaction_;
+}
+
+void Database::BeginBatch() {
+  if (++batchDepth_ == 1 && db_ && sqlite3_get_autocommit(db_)) {
+    ExecPlain(db_, "BEGIN");
+    batchOwnsTransaction_ = true;
+  }
+}
+
+void Database::EndBatch() {
+  if (batchDepth_ == 0) return;
+  if (--batchDepth_ == 0 && batchOwnsTransaction_) {
+    batchOwnsTransaction_ = false;
+    if (db_ && !sqlite3_get_autocommit(db_)) ExecPlain(db_, "COMMIT");
+  }
+}
+
+void Database::ExecSQL(const std::string& text, const Params& params, const std::string& schema) {
+  CheckSchemaName(schema);
+  RunSql(*this, text, params, schema, false);
+}
+
+void Database::ExecScriptFile(const std::filesystem::path& file, const std::string& schema) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DatabaseError("SQL dosyası bulunamadı: " + PathText(file));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw DatabaseError("SQL dosyası okunamadı: " + PathText(file));
+  try {
+    ExecSQL(text.str(), {}, schema);
+  } catch (const DatabaseError& e) {
+    throw DatabaseError(PathText(file) + ": " + e.what());
+  }
+}
+
+void Database::CreateMemoryTable(const std::string& name, const std::vector<ColumnDef>& columns) {
+  std::string sql = "DROP TABLE IF EXISTS MEMORY." + QuoteIdentifier(name) +
+                    "; CREATE TABLE MEMORY." + QuoteIdentifier(name) + " (";
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    sql += (i ? ", " : "") + ColumnDeclaration(columns[i]);
+  ExecPlain(Handle(), sql + ")");
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.StartTransaction(); }
+
+Transaction::~Transaction() {
+  if (!done_ && db_.InTransaction()) {
+    try {
+      db_.Rollback();
+    } catch (...) {  // a destructor must not throw; the connection reports it next time
+    }
+  }
+}
+
+void Transaction::Commit() {
+  db_.Commit();
+  done_ = true;
+}
+
+}  // namespace revevora
