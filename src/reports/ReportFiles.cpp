@@ -1,0 +1,61 @@
+#include "reports/ReportFiles.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "common/Error.hpp"
+
+namespace revevora {
+
+std::filesystem::path UniqueTempFileName(std::string_view extension) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+  if (ec) throw Error("Geçici dosya klasörü bulunamadı!");
+
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string name = "~";
+    for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
+    name += extension;
+    std::filesystem::path candidate = folder / name;
+    // O_EXCL refuses an existing name and also a planted symbolic link.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return candidate;
+    }
+    if (errno != EEXIST) break;
+  }
+  throw Error(folder.string() + " klasöründe geçici dosya oluşturulamadı!");
+}
+
+void CopyFileByStream(const std::filesystem::path& source, const std::filesystem::path& target) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) throw Error(source.string() + " dosyası okunamadı!");
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  if (!out) throw Error(target.string() + " dosyası yazılamadı!");
+  // A read loop rather than `out << in.rdbuf()`, which fails on an empty source.
+  char buffer[64 * 1024];
+  while (in && out) {
+    in.read(buffer, sizeof buffer);
+    out.write(buffer, in.gcount());
+  }
+  out.flush();
+  if (!out || in.bad()) {
+    out.close();
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    throw Error(source.string() + " dosyası " + target.string() + " olarak kopyalanamadı!");
+  }
+}
+
+}  // namespace revevora

@@ -1,0 +1,136 @@
+#include "reports/XlsxPackage.hpp"
+
+#include <zip.h>
+
+#include <memory>
+#include <system_error>
+
+#include "common/Error.hpp"
+
+namespace revevora {
+namespace {
+
+constexpr zip_uint64_t kMaxUnpackedBytes = 512ull * 1024 * 1024;
+
+struct ArchiveCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct FileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+Error ReadError(const std::filesystem::path& file) {
+  return Error(file.string() + " çalışma kitabı okunamadı. Dosya bozuk olabilir!");
+}
+
+}  // namespace
+
+XlsxPackage XlsxPackage::Read(const std::filesystem::path& file) {
+  int code = 0;
+  Archive archive(zip_open(file.c_str(), ZIP_RDONLY, &code));
+  if (!archive) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+      throw Error(file.string() + " dosyasına rastlanamadı!");
+    }
+    throw ReadError(file);
+  }
+  XlsxPackage package;
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  zip_uint64_t total = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
+        !(stat.valid & ZIP_STAT_SIZE)) {
+      throw ReadError(file);
+    }
+    std::string name(stat.name);
+    if (!name.empty() && name.back() == '/') continue;  // a folder entry
+    total += stat.size;
+    if (total > kMaxUnpackedBytes) throw ReadError(file);
+    std::unique_ptr<zip_file_t, FileCloser> entry(zip_fopen_index(archive.get(), i, 0));
+    if (!entry) throw ReadError(file);
+    std::string bytes(stat.size, '\0');
+    zip_int64_t got = bytes.empty() ? 0 : zip_fread(entry.get(), bytes.data(), bytes.size());
+    if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size) throw ReadError(file);
+    package.parts_.emplace_back(std::move(name), std::move(bytes));
+  }
+  if (!package.Has("[Content_Types].xml")) throw ReadError(file);
+  return package;
+}
+
+bool XlsxPackage::Has(std::string_view part) const {
+  for (const auto& p : parts_) {
+    if (p.first == part) return true;
+  }
+  return false;
+}
+
+const std::string& XlsxPackage::Part(std::string_view part) const {
+  for (const auto& p : parts_) {
+    if (p.first == part) return p.second;
+  }
+  throw Error("Çalışma kitabında \"" + std::string(part) + "\" bölümü yok. Dosya bozuk olabilir!");
+}
+
+void XlsxPackage::SetPart(std::string_view part, std::string bytes) {
+  for (auto& p : parts_) {
+    if (p.first == part) {
+      p.second = std::move(bytes);
+      return;
+    }
+  }
+  parts_.emplace_back(std::string(part), std::move(bytes));
+}
+
+void XlsxPackage::RemovePart(std::string_view part) {
+  std::erase_if(parts_, [&](const auto& p) { return p.first == part; });
+}
+
+std::vector<std::string> XlsxPackage::PartNames() const {
+  std::vector<std::string> names;
+  for (const auto& p : parts_) names.push_back(p.first);
+  return names;
+}
+
+void XlsxPackage::Write(const std::filesystem::path& target) const {
+  std::filesystem::path partial = target;
+  partial += ".yaziliyor";
+  std::error_code ec;
+  std::filesystem::remove(partial, ec);
+  const auto fail = [&]() {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    return Error(target.string() + " çalışma kitabı yazılamadı!");
+  };
+
+  int code = 0;
+  Archive archive(zip_open(partial.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
+  if (!archive) throw fail();
+  // The content types first, as spreadsheet programs expect.
+  std::vector<const std::pair<std::string, std::string>*> order;
+  for (const auto& p : parts_) {
+    if (p.first == "[Content_Types].xml") order.insert(order.begin(), &p);
+    else order.push_back(&p);
+  }
+  for (const auto* p : order) {
+    zip_source_t* source = zip_source_buffer(archive.get(), p->second.data(), p->second.size(), 0);
+    if (!source) throw fail();
+    const zip_int64_t index =
+        zip_file_add(archive.get(), p->first.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(source);
+      throw fail();
+    }
+    zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+  }
+  if (zip_close(archive.get()) != 0) throw fail();
+  archive.release();  // closed
+  std::filesystem::rename(partial, target, ec);
+  if (ec) throw fail();
+}
+
+}  // namespace revevora
