@@ -1,0 +1,87 @@
+#include "app/DataGrid.hpp"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "app/BandHeaderView.hpp"
+#include "app/RevevoraApplication.hpp"
+
+namespace revevora {
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  setAlternatingRowColors(true);
+  horizontalHeader()->setSectionsMovable(false);
+  horizontalHeader()->setHighlightSections(false);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+  verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("▶▶")));
+}
+
+void DataGrid::SetTableModel(TableModel* model) {
+  model_ = model;
+  setModel(model);
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (!following_ && model_ && current.isValid()) model_->SetCurrentRow(current.row());
+          });
+  connect(model, &TableModel::CurrentRowChanged, this, &DataGrid::FollowTableCursor);
+  connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::FitColumnsOnce);
+  FitColumnsOnce();
+  FollowTableCursor(model->table().Active() ? model->table().RecNo() : -1);
+}
+
+BandHeaderView* DataGrid::UseBandHeader() {
+  auto* header = new BandHeaderView(this);
+  setHorizontalHeader(header);
+  return header;
+}
+
+void DataGrid::FitColumnsOnce() {
+  if (fitted_ || !model_ || model_->rowCount() == 0) return;
+  resizeColumnsToContents();
+  fitted_ = true;
+}
+
+void DataGrid::FollowTableCursor(int row) {
+  if (!model_ || row < 0 || row >= model_->rowCount()) return;
+  const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+  if (currentIndex().row() == row) return;
+  following_ = true;
+  setCurrentIndex(model_->index(row, column));
+  following_ = false;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+  if (model_ && model_->table().Active() && state() != QAbstractItemView::EditingState) {
+    Table& table = model_->table();
+    const bool lastRow = currentIndex().isValid() && currentIndex().row() == model_->rowCount() - 1;
+    try {
+      if (event->key() == Qt::Key_Down && AllowAppend && lastRow &&
+          table.State() != TableState::Insert) {
+        table.Append();
+        event->accept();
+        return;
+      }
+      if (event->key() == Qt::Key_Escape &&
+          (table.State() == TableState::Edit || table.State() == TableState::Insert)) {
+        table.Cancel();
+        event->accept();
+        return;
+      }
+    } catch (const std::exception& e) {
+      RevevoraApplication::ReportError(e.what());
+      event->accept();
+      return;
+    }
+    if (event->key() == Qt::Key_Delete) {  // rows are never deleted from a grid by key
+      event->accept();
+      return;
+    }
+  }
+  QTableView::keyPressEvent(event);
+}
+
+}  // namespace revevora

@@ -1,0 +1,44 @@
+#pragma once
+// The data-bound grid of every sheet view: a table view over a TableModel that
+// keeps the grid's current row and the table's cursor together (leaving a row
+// posts its edit), appends a row on the down key at the last row when the view
+// allows appending, and never deletes rows by key.
+#include <QTableView>
+
+#include "app/TableModel.hpp"
+
+namespace revevora {
+
+class BandHeaderView;
+
+class DataGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit DataGrid(QWidget* parent = nullptr);
+
+  void SetTableModel(TableModel* model);
+  TableModel* tableModel() const { return model_; }
+
+  // Whether the user may add rows (the navigator's insert button and the down key
+  // at the last row).
+  bool AllowAppend = false;
+
+  // Replaces the horizontal header by a two-level band header and returns it.
+  BandHeaderView* UseBandHeader();
+
+  // Fits the columns to their contents once, when the grid first shows rows.
+  void FitColumnsOnce();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FollowTableCursor(int row);
+
+  TableModel* model_ = nullptr;
+  bool following_ = false;
+  bool fitted_ = false;
+};
+
+}  // namespace revevora

@@ -1,0 +1,7 @@
+#include "app/JeoFormatView.hpp"
+
+namespace revevora {
+
+JeoFormatView::JeoFormatView(QWidget* parent) : QWidget(parent) {}
+
+}  // namespace revevora

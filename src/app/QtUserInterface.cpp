@@ -1,0 +1,72 @@
+#include "app/QtUserInterface.hpp"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/FileDialogFilter.hpp"
+#include "app/RevevoraApplication.hpp"
+
+namespace revevora {
+
+QtUserInterface::QtUserInterface(QWidget* owner) : owner_(owner) {}
+
+bool QtUserInterface::DosyadanOkuSor(const std::string& title, std::string& fileName,
+                                     const std::string& defaultExt, const std::string& filter,
+                                     bool openMode) {
+  QFileDialog dialog(owner_, QString::fromStdString(title));
+  // Qt's own dialog on every platform: the same look everywhere, and the prompt can
+  // be driven by the window tests.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(openMode ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (!openMode) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  const QStringList filters = QtNameFilters(filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.front());
+  }
+  const QString fallbackSuffix = SuffixFromPattern(defaultExt);
+  auto suffixFor = [&](const QString& selected) {
+    const QString s = SuffixOfFilter(filter, int(filters.indexOf(selected)));
+    return s.isEmpty() ? fallbackSuffix : s;
+  };
+  dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&](const QString& selected) { dialog.setDefaultSuffix(suffixFor(selected)); });
+  if (!rememberedFolder_.isEmpty()) dialog.setDirectory(rememberedFolder_);
+
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  const QString chosen = dialog.selectedFiles().front();
+  rememberedFolder_ = QFileInfo(chosen).absolutePath();
+  fileName = QFileInfo(chosen).absoluteFilePath().toStdString();
+  return true;
+}
+
+void QtUserInterface::ShowErrorMessage(const std::string& text) { ShowErrorBox(owner_, text); }
+
+void QtUserInterface::ShowInformation(const std::string& text) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Bilgi"), QString::fromStdString(text),
+                  QMessageBox::Ok, owner_);
+  box.exec();
+}
+
+bool QtUserInterface::AskYesNo(const std::string& caption, const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
+                  QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void QtUserInterface::OpenWorkbook(const std::filesystem::path& file) {
+  const QString path = QString::fromStdString(file.string());
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    ShowErrorMessage("Çalışma kitabı açılamadı: " + file.string() +
+                     "\nBilgisayarda bir hesap tablosu programı kurulu olmayabilir.");
+  }
+}
+
+}  // namespace revevora

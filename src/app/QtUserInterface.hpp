@@ -1,0 +1,39 @@
+#pragma once
+// The user-interface services of the sheets, answered with Qt dialogs owned by the
+// main window. The file prompt remembers the folder of the last confirmed file for
+// the run.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "sheets/UserInterface.hpp"
+
+namespace revevora {
+
+class QtUserInterface : public UserInterface {
+ public:
+  explicit QtUserInterface(QWidget* owner = nullptr);
+
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+
+  // Open mode accepts a name that does not exist (loading it then reports the
+  // failure); save mode never asks before replacing a file. A name typed without
+  // extension gets the suffix of the selected filter, or of `defaultExt` when that
+  // filter has none.
+  bool DosyadanOkuSor(const std::string& title, std::string& fileName,
+                      const std::string& defaultExt, const std::string& filter,
+                      bool openMode) override;
+  void ShowErrorMessage(const std::string& text) override;
+  void ShowInformation(const std::string& text) override;
+  bool AskYesNo(const std::string& caption, const std::string& text) override;
+  void OpenWorkbook(const std::filesystem::path& file) override;
+
+  // Empty until the first confirmed prompt of the run.
+  const QString& RememberedFolder() const { return rememberedFolder_; }
+
+ private:
+  QPointer<QWidget> owner_;
+  QString rememberedFolder_;
+};
+
+}  // namespace revevora

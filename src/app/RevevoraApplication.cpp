@@ -1,0 +1,53 @@
+#include "app/RevevoraApplication.hpp"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace revevora {
+
+namespace {
+
+RevevoraApplication::ErrorHandler& Handler() {
+  static RevevoraApplication::ErrorHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+const char* const RevevoraApplication::kUnknownError = "Beklenmeyen bir hata oluştu.";
+
+RevevoraApplication::RevevoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("Revevora"));
+  setApplicationVersion(QStringLiteral("3.1"));
+}
+
+bool RevevoraApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    ReportError(*e.what() ? e.what() : kUnknownError);
+  } catch (...) {
+    ReportError(kUnknownError);
+  }
+  // The event counts as handled: whatever the command did before it failed stays,
+  // and nothing else is told about the event.
+  return true;
+}
+
+void RevevoraApplication::SetErrorHandler(ErrorHandler handler) { Handler() = std::move(handler); }
+
+void RevevoraApplication::ReportError(const std::string& text) {
+  if (Handler()) {
+    Handler()(text);
+  } else {
+    ShowErrorBox(QApplication::activeWindow(), text);
+  }
+}
+
+void ShowErrorBox(QWidget* parent, const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Hata"), QString::fromStdString(text),
+                  QMessageBox::Ok, parent);
+  box.exec();
+}
+
+}  // namespace revevora

@@ -1,0 +1,79 @@
+#pragma once
+// The grid model over a revevora::Table: the pattern every sheet view follows.
+//
+// The model is a thin adapter. It reads rows through the table's random access
+// (no cursor move), shows a column's text through the field's display event or
+// pattern, shows booleans as check boxes, and writes an edited cell through the
+// table's edit buffer on the row being edited. The table decides the rest: an
+// edit is posted when the cursor leaves the row, cancelled by Cancel. While the
+// table suspends its views it tells the model nothing; resuming sends one reset.
+#include <QAbstractTableModel>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "data/Table.hpp"
+
+namespace revevora {
+
+// One grid column: which field, its caption, whether the view lets the user edit
+// it. The caption may be changed later (SetCaption) when a sheet's mode renames it.
+struct ColumnSpec {
+  std::string fieldName;
+  QString caption;
+  bool editable = false;
+};
+
+class TableModel : public QAbstractTableModel, public TableListener {
+  Q_OBJECT
+
+ public:
+  TableModel(Table& table, std::vector<ColumnSpec> columns, QObject* parent = nullptr);
+  ~TableModel() override;
+
+  Table& table() const { return table_; }
+  const ColumnSpec& Column(int column) const { return columns_.at(std::size_t(column)); }
+  void SetCaption(int column, const QString& caption);
+  // The model column that shows `fieldName` (case-insensitive), or -1.
+  int ColumnOf(const std::string& fieldName) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+  // Moves the table's cursor to `row` (the grid's current row). Leaving a row
+  // posts its edit; a post that fails is reported and the cursor stays, and the
+  // model then tells the view to come back with CurrentRowChanged.
+  void SetCurrentRow(int row);
+
+  // TableListener
+  void TableReset(Table& table) override;
+  void RowChanged(Table& table, int row) override;
+  void CurrentChanged(Table& table) override;
+  void StateChanged(Table& table) override;
+
+ signals:
+  // The table's cursor is on `row` now (-1: no row).
+  void CurrentRowChanged(int row);
+
+ private:
+  void ResolveFields();
+  int FieldIndex(int column) const { return fieldIndexes_[std::size_t(column)]; }
+  bool IsBoolean(int column) const;
+  bool IsNumber(int column) const;
+  // Brings the model's row count to the table's, as an insert or removal of one row
+  // where that is what happened, else as a reset.
+  void FollowRowCount();
+
+  Table& table_;
+  std::vector<ColumnSpec> columns_;
+  std::vector<int> fieldIndexes_;  // -1 until the table's fields are known
+  int rows_ = 0;
+  int insertRow_ = -1;  // where the pending row of an Insert/Append sits
+};
+
+}  // namespace revevora

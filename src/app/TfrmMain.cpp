@@ -1,0 +1,222 @@
+#include "app/TfrmMain.hpp"
+
+#include <QCloseEvent>
+#include <QLocale>
+#include <exception>
+
+#include "app/CommandList.hpp"
+#include "app/DonusumView.hpp"
+#include "app/ElipsoidView.hpp"
+#include "app/EpokKaydirmaView.hpp"
+#include "app/HakkindaView.hpp"
+#include "app/HizKestirimiView.hpp"
+#include "app/JeoFormatView.hpp"
+#include "app/PageControl.hpp"
+#include "app/QtUserInterface.hpp"
+
+namespace revevora {
+
+namespace {
+
+const QColor kMarkerRed = Qt::red;
+const QColor kMarkerBlue = Qt::blue;
+
+QColor TextColor(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+void SetTextColor(QWidget* w, const QColor& color) {
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::WindowText, color);
+  w->setPalette(palette);
+}
+
+void SetBold(QWidget* w, bool bold) {
+  QFont font = w->font();
+  font.setBold(bold);
+  w->setFont(font);
+}
+
+char AsciiSeparator(const QString& s, char fallback) {
+  return s.size() == 1 && s[0].unicode() < 0x80 ? char(s[0].unicode()) : fallback;
+}
+
+}  // namespace
+
+Separators SystemSeparators() {
+  const QLocale locale = QLocale::system();
+  return Separators{AsciiSeparator(locale.decimalPoint(), '.'),
+                    AsciiSeparator(locale.groupSeparator(), ' ')};
+}
+
+TfrmMain::TfrmMain(std::filesystem::path programFolder, UserInterface* ui, QWidget* parent)
+    : QMainWindow(parent),
+      program_(std::make_unique<Program>()),
+      programFolder_(std::move(programFolder)) {
+  if (ui) {
+    ui_ = ui;
+  } else {
+    ownUi_ = std::make_unique<QtUserInterface>(this);
+    ui_ = ownUi_.get();
+  }
+  commands_ = new CommandList(this);
+  program_->SetSeparators(SystemSeparators());
+  setWindowTitle(QStringLiteral("Revevora"));
+  resize(1280, 720);
+  BuildSheets();
+  FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+  // The views go before the tables they observe.
+  delete myPageControl;
+  myPageControl = nullptr;
+}
+
+void TfrmMain::BuildSheets() {
+  myPageControl = new PageControl(this);
+  myPageControl->setObjectName(QStringLiteral("myPageControl"));
+  setCentralWidget(myPageControl);
+
+  Sht_HizKestir = new HizKestirimiView(myPageControl);
+  Sht_HizKestir->setObjectName(QStringLiteral("Sht_HizKestir"));
+  sht_EpokKaydir = new EpokKaydirmaView(myPageControl);
+  sht_EpokKaydir->setObjectName(QStringLiteral("sht_EpokKaydir"));
+  sht_ElipsoidParams = new ElipsoidView(program_->Db().tbElipsoid, *commands_, myPageControl);
+  sht_ElipsoidParams->setObjectName(QStringLiteral("sht_ElipsoidParams"));
+  shJeoFormat = new JeoFormatView(myPageControl);
+  shJeoFormat->setObjectName(QStringLiteral("shJeoFormat"));
+  shDonusum = new DonusumView(myPageControl);
+  shDonusum->setObjectName(QStringLiteral("shDonusum"));
+  TabSheet1 = new HakkindaView(myPageControl);
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+
+  myPageControl->addTab(Sht_HizKestir, QStringLiteral("Hız Kestirimi"));
+  myPageControl->addTab(sht_EpokKaydir, QStringLiteral("Epok Kaydırma İşlemleri"));
+  myPageControl->addTab(sht_ElipsoidParams,
+                        QStringLiteral("Elipsoid Parametreleri - Dosya Formatları"));
+  myPageControl->addTab(shJeoFormat, QStringLiteral("Jeodezik Formatlar"));
+  myPageControl->addTab(shDonusum, QStringLiteral("Dönüşüm Testi"));
+  myPageControl->addTab(TabSheet1, QStringLiteral("Hakkında"));
+  myPageControl->setCurrentIndex(kHizKestir);
+  myPageControl->OnChanging = [this](int, int newIndex) {
+    bool allow = true;
+    myPageControlChanging(newIndex, allow);
+    return allow;
+  };
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(500);
+  connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+
+  actFileFrmtHelp = new QAction(QStringLiteral("Dosya Yapısı"), this);
+  actFileFrmtHelp->setObjectName(QStringLiteral("actFileFrmtHelp"));
+  actFileFrmtHelp->setToolTip(QStringLiteral("Dosya Yapısı hakkında bilgi edinmek için tıklayın"));
+  connect(actFileFrmtHelp, &QAction::triggered, this,
+          [this] { actFileFrmtHelpExecute(actFileFrmtHelp->data().toInt()); });
+  connect(Sht_HizKestir->btnHizNokFrmtHelp, &QToolButton::clicked, this,
+          &TfrmMain::btnHizNokFrmtHelpClick);
+  connect(Sht_HizKestir->btnTutgaFrmtHelp, &QToolButton::clicked, this,
+          &TfrmMain::btnTutgaFrmtHelpClick);
+  connect(sht_EpokKaydir->btnDosyaFrmtHelp, &QToolButton::clicked, this,
+          &TfrmMain::btnDosyaFrmtHelpClick);
+  connect(sht_ElipsoidParams->btnDefaltAyarlar, &QPushButton::clicked, this,
+          &TfrmMain::btnDefaltAyarlarClick);
+}
+
+void TfrmMain::FormCreate() {
+  setWindowTitle(QStringLiteral("Revevora"));
+  try {
+    HakkindaCreate();
+    program_->SetProgramFolder(programFolder_);
+    program_->DbFilecontrol();
+    program_->CreateAndOpenTables();
+    program_->IlkAyarlamalar();
+    program_->CreateEstimationMatrices();
+    setWindowTitle(QString::fromUtf8(Program::kProductLine));
+    started_ = true;
+  } catch (const std::exception& e) {
+    ui_->ShowErrorMessage(e.what());
+  }
+}
+
+void TfrmMain::HakkindaCreate() { TabSheet1->SetLines(Program::HakkindaCreate()); }
+
+void TfrmMain::btnHizNokFrmtHelpClick() {
+  actFileFrmtHelp->setData(1);
+  actFileFrmtHelp->trigger();
+}
+
+void TfrmMain::btnTutgaFrmtHelpClick() {
+  actFileFrmtHelp->setData(2);
+  actFileFrmtHelp->trigger();
+}
+
+void TfrmMain::btnDosyaFrmtHelpClick() {
+  actFileFrmtHelp->setData(3);
+  actFileFrmtHelp->trigger();
+}
+
+void TfrmMain::actFileFrmtHelpExecute(int n) {
+  if (QLabel* marker = sht_ElipsoidParams->Marker(n)) marker->show();
+  myPageControl->setCurrentIndex(kElipsoidParams);
+  for (int i = 1; i <= 3; ++i) SetBold(sht_ElipsoidParams->CaptionLabel(i), true);
+  Timer1->start();
+}
+
+void TfrmMain::Timer1Timer() {
+  for (int n = 1; n <= 3; ++n) {
+    QLabel* marker = sht_ElipsoidParams->Marker(n);
+    // Visible as far as the help is concerned, whether or not the sheet is on screen.
+    if (marker->isHidden()) continue;
+    if (TextColor(marker) == kMarkerRed) {
+      marker->move(ElipsoidView::kMarkerRight, marker->y());
+      SetTextColor(marker, kMarkerBlue);
+    } else {
+      marker->move(ElipsoidView::kMarkerLeft, marker->y());
+      SetTextColor(marker, kMarkerRed);
+    }
+    SetTextColor(sht_ElipsoidParams->CaptionLabel(n), TextColor(marker));
+  }
+}
+
+void TfrmMain::FormatHelpOff() {
+  for (int n = 1; n <= 3; ++n) {
+    sht_ElipsoidParams->Marker(n)->hide();
+    QLabel* caption = sht_ElipsoidParams->CaptionLabel(n);
+    caption->setPalette(QPalette());  // back to the window's text colour
+    SetBold(caption, false);
+  }
+  Timer1->stop();
+}
+
+void TfrmMain::myPageControlChanging(int NewIndex, bool& AllowChange) {
+  // While an automatic search runs its status bar shows, and the user stays on the
+  // transformation sheet.
+  if (NewIndex != kDonusum && !shDonusum->DurumCubugu->isHidden()) {
+    AllowChange = false;
+    return;
+  }
+  AllowChange = true;
+  if (myPageControl->ShownIndex() == kElipsoidParams) FormatHelpOff();
+  if (frmGrafik) {
+    frmGrafik->hide();
+    frmGrafik->setParent(nullptr);
+  }
+  if (SetPlotMode) {
+    if (NewIndex == kDonusum) {
+      SetPlotMode(2);
+    } else if (NewIndex == kHizKestir) {
+      SetPlotMode(1);
+    }
+  }
+}
+
+void TfrmMain::btnDefaltAyarlarClick() { program_->btnDefaltAyarlarClick(*ui_); }
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  // Closing ends the run: nothing is asked, nothing more is saved.
+  if (frmGrafik) frmGrafik->close();
+  event->accept();
+}
+
+}  // namespace revevora

@@ -1,0 +1,29 @@
+// The program entry: the application, the main window (which runs the start
+// sequence), the event loop until the main window closes.
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <filesystem>
+
+#include "app/RevevoraApplication.hpp"
+#include "app/TfrmMain.hpp"
+
+int main(int argc, char** argv) {
+  revevora::RevevoraApplication app(argc, argv);
+
+  // Qt's own dialog texts (Yes/No, the file dialog) in Turkish, whatever the
+  // desktop's language: the program speaks Turkish throughout.
+  QTranslator qtTurkish;
+  if (qtTurkish.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTurkish);
+  }
+
+  // The program's folder is the folder of the running executable.
+  const std::filesystem::path programFolder =
+      QCoreApplication::applicationDirPath().toStdString();
+  revevora::TfrmMain frmMain(programFolder);
+  frmMain.showMaximized();
+  // The plot window is created here once it exists.
+  return QApplication::exec();
+}
