@@ -35,6 +35,22 @@ std::string NotADatabase(const std::filesystem::path& file, const std::string& w
          "). Dosyaya dokunulmadı; dosyayı başka bir klasöre taşıyıp programı yeniden başlatın.";
 }
 
+// A new database file with its header written: SQLite would otherwise leave an
+// empty file until the first table, and an empty file is what we refuse.
+void CreateDatabaseFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec))
+    throw DatabaseError("'" + PathText(file) + "' dosyası zaten var");
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(PathText(file).c_str(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+  if (rc != SQLITE_OK)
+    throw DatabaseError("'" + PathText(file) + "' veritabanı dosyası oluşturulamadı: " +
+                        sqlite3_errmsg(raw));
+  ExecPlain(raw, "PRAGMA user_version = 1");
+}
+
 }  // namespace
 
 void CheckDatabaseFile(const std::filesystem::path& file) {
@@ -74,19 +90,7 @@ bool Database::FileExists() const {
 
 void Database::CreateDatabase() {
   if (fileName_.empty()) throw DatabaseError("Veritabanı dosyasının adı verilmedi");
-  std::error_code ec;
-  if (std::filesystem::exists(fileName_, ec))
-    throw DatabaseError("'" + PathText(fileName_) + "' dosyası zaten var");
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(PathText(fileName_).c_str(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
-  if (rc != SQLITE_OK)
-    throw DatabaseError("'" + PathText(fileName_) + "' veritabanı dosyası oluşturulamadı: " +
-                        sqlite3_errmsg(raw));
-  // Writing the header makes the file a database from the first moment; SQLite
-  // would otherwise leave an empty file until the first table.
-  ExecPlain(raw, "PRAGMA user_version = 1");
+  CreateDatabaseFile(fileName_);
 }
 
 void Database::Connect() {
@@ -140,7 +144,10 @@ void Database::RaiseEngineError(const std::string& sql) const {
 void Database::Attach(const std::filesystem::path& file, const std::string& schema) {
   CheckSchemaName(schema);
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) CheckDatabaseFile(file);
+  if (std::filesystem::exists(file, ec))
+    CheckDatabaseFile(file);
+  else
+    CreateDatabaseFile(file);
   const bool hadBatch = batchOwnsTransaction_;
   if (hadBatch) {  // ATTACH is refused inside a transaction
     ExecPlain(Handle(), "COMMIT");
@@ -262,9 +269,15 @@ void Database::ExecScriptFile(const std::filesystem::path& file, const std::stri
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) throw DatabaseError("SQL dosyası okunamadı: " + PathText(file));
+  // A script applies whole or not at all (and one journal round is faster than
+  // one per statement); inside a caller's transaction it is part of that.
+  const bool own = sqlite3_get_autocommit(Handle()) != 0;
   try {
+    if (own) ExecPlain(db_, "BEGIN");
     ExecSQL(text.str(), {}, schema);
-  } catch (const DatabaseError& e) {
+    if (own) ExecPlain(db_, "COMMIT");
+  } catch (const Error& e) {
+    if (own && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw DatabaseError(PathText(file) + ": " + e.what());
   }
 }

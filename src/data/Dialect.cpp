@@ -182,8 +182,8 @@ class Translator {
       const bool beforeSetOp =
           IsAt(next, "UNION") || IsAt(next, "INTERSECT") || IsAt(next, "EXCEPT");
       if (statementStart || afterSetOp || beforeSetOp || IsInsertTarget(prev)) {
-        Tok(k).text.clear();
-        Tok(match_[k]).text.clear();
+        Tok(k).text = " ";
+        Tok(match_[k]).text = " ";
       }
     }
   }
@@ -247,9 +247,10 @@ class Translator {
     if (Is(tok, "MEMORY") && Has(next) &&
         (Tok(next).kind == Kind::Bracket || Tok(next).kind == Kind::Param ||
          (Tok(next).kind == Kind::Word && !IsClauseWord(Tok(next))))) {
-      tok.text.clear();
+      tok.text = "MEMORY.";
+      for (std::size_t i = sig_[k] + 1; i < sig_[next]; ++i) t_[i].text.clear();
       Token& name = Tok(next);
-      name.text = "MEMORY." + (name.kind == Kind::Param ? Resolve(name.text, "MEMORY") : name.text);
+      if (name.kind == Kind::Param) name.text = Resolve(name.text, "MEMORY");
       return static_cast<std::size_t>(next);
     }
     if (tok.kind == Kind::Param) {

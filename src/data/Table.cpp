@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "data/Dialect.hpp"
 #include "data/Query.hpp"
@@ -393,9 +394,17 @@ Field& Table::Fields(int i) {
 }
 
 void Table::SetFilter(std::string condition, Params params) {
-  filter_ = std::move(condition);
-  filterParams_ = std::move(params);
-  if (Active()) Refresh();
+  if (Active()) CheckBrowse();
+  std::string oldFilter = std::exchange(filter_, std::move(condition));
+  Params oldParams = std::exchange(filterParams_, std::move(params));
+  if (!Active()) return;
+  try {
+    Refresh();
+  } catch (...) {  // a refused condition leaves the table as it was
+    filter_ = std::move(oldFilter);
+    filterParams_ = std::move(oldParams);
+    throw;
+  }
 }
 
 void Table::ClearFilter() { SetFilter({}, {}); }
