@@ -182,7 +182,8 @@ SectionLayout ScanSection(std::string_view section) {
         break;
     }
   });
-  if (firstIntegerZero >= 0) layout.mandatoryIntegerDigits = layout.integerPlaceholders - firstIntegerZero;
+  if (firstIntegerZero >= 0)
+    layout.mandatoryIntegerDigits = layout.integerPlaceholders - firstIntegerZero;
   return layout;
 }
 
@@ -235,7 +236,8 @@ SectionNumber NumberForSection(const SectionLayout& layout, long double magnitud
   n.integerText = layout.grouping ? Grouped(integer, sep.thousands) : integer;
   int written = layout.mandatoryFractionDigits;
   const std::size_t lastNonZero = fraction.find_last_not_of('0');
-  if (lastNonZero != std::string::npos) written = std::max(written, static_cast<int>(lastNonZero) + 1);
+  if (lastNonZero != std::string::npos)
+    written = std::max(written, static_cast<int>(lastNonZero) + 1);
   fraction.resize(written);
   n.fraction = fraction;
   return n;
@@ -264,7 +266,8 @@ std::string RenderSection(std::string_view section, const SectionNumber& n, bool
         if (!n.fraction.empty()) out.push_back(sep.decimal);
         break;
       case Element::kFractionDigit:
-        if (fractionIndex < static_cast<int>(n.fraction.size())) out.push_back(n.fraction[fractionIndex]);
+        if (fractionIndex < static_cast<int>(n.fraction.size()))
+          out.push_back(n.fraction[fractionIndex]);
         ++fractionIndex;
         break;
       case Element::kGroup:
@@ -278,7 +281,8 @@ std::string RenderSection(std::string_view section, const SectionNumber& n, bool
           out.push_back('+');
         }
         std::string digits = std::to_string(std::abs(n.exponent));
-        if (static_cast<int>(digits.size()) < form.digits) digits.insert(0, form.digits - digits.size(), '0');
+        if (static_cast<int>(digits.size()) < form.digits)
+          digits.insert(0, form.digits - digits.size(), '0');
         out += digits;
         break;
       }

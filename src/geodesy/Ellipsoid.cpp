@@ -39,7 +39,8 @@ GeographicPoint CartesianToGeographic(const TEllipsoidParams& ellipsoid, long do
   const long double f = ellipsoid.f;
   const long double p = std::sqrt(x * x + y * y);
   if (p == 0.0L) {
-    throw ArithmeticError("Nokta kutup ekseni üzerinde (X = Y = 0): coğrafi koordinat hesaplanamaz");
+    throw ArithmeticError(
+        "Nokta kutup ekseni üzerinde (X = Y = 0): coğrafi koordinat hesaplanamaz");
   }
   const long double r = std::sqrt(p * p + z * z);
   const long double e2 = ellipsoid.e * ellipsoid.e;

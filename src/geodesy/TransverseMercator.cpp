@@ -71,9 +71,9 @@ GridPoint GeographicToGrid(const TEllipsoidParams& ellipsoid, long double phi, l
   const long double c7 = c6 * c;
 
   const long double t1 = (w2 / 6.0L) * c2 * (psi - t2);
-  const long double tt2 = (w4 / 120.0L) * c4 *
-                          (4.0L * psi3 * (1.0L - 6.0L * t2) + psi2 * (1.0L + 8.0L * t2) -
-                           2.0L * psi * t2 + t4);
+  const long double tt2 =
+      (w4 / 120.0L) * c4 *
+      (4.0L * psi3 * (1.0L - 6.0L * t2) + psi2 * (1.0L + 8.0L * t2) - 2.0L * psi * t2 + t4);
   const long double t3 = (w6 / 5040.0L) * c6 * (61.0L - 479.0L * t2 + 179.0L * t4 - t6);
 
   const long double u1 = (w2 / 2.0L) * nu * s * c;
@@ -96,7 +96,8 @@ long double FootpointLatitude(long double a, long double f, long double northing
   const long double n2 = n * n;
   const long double n3 = n2 * n;
   const long double n4 = n3 * n;
-  const long double g = a * (1.0L - n) * (1.0L - n2) * (1.0L + 9.0L * n2 / 4.0L + 225.0L * n4 / 64.0L);
+  const long double g =
+      a * (1.0L - n) * (1.0L - n2) * (1.0L + 9.0L * n2 / 4.0L + 225.0L * n4 / 64.0L);
   const long double sigma = northing / g;
   const long double phi1 = sigma + (3.0L * n / 2.0L - 27.0L * n3 / 32.0L) * std::sin(2.0L * sigma) +
                            (21.0L * n2 / 16.0L - 55.0L * n4 / 32.0L) * std::sin(4.0L * sigma) +
@@ -132,19 +133,20 @@ LatitudeLongitude GridToGeographic(const TEllipsoidParams& ellipsoid, long doubl
   const long double tr = t / rho;
 
   LatitudeLongitude g;
-  g.phi = phi1 - tr * (x * eastingOffset / 2.0L) +
-          tr * (x3 * eastingOffset / 24.0L) * (-4.0L * psi2 + 9.0L * psi * (1.0L - t2) + 12.0L * t2) -
-          tr * (x5 * eastingOffset / 720.0L) *
-              (8.0L * psi4 * (11.0L - 24.0L * t2) - 12.0L * psi3 * (21.0L - 71.0L * t2) +
-               15.0L * psi2 * (15.0L - 98.0L * t2 + 15.0L * t4) +
-               180.0L * psi * (5.0L * t2 - 3.0L * t4) + 360.0L * t4) +
-          tr * (x7 * eastingOffset / 40320.0L) * (1385.0L + 3633.0L * t2 + 4095.0L * t4 + 1575.0L * t6);
-  g.lambda = lambda0 + (1.0L / std::cos(phi1)) *
-                           (x - (x3 / 6.0L) * (psi + 2.0L * t2) +
-                            (x5 / 120.0L) * (-4.0L * psi3 * (1.0L - 6.0L * t2) +
-                                             psi2 * (9.0L - 68.0L * t2) + 72.0L * psi * t2 +
-                                             24.0L * t4) -
-                            (x7 / 5040.0L) * (61.0L + 662.0L * t2 + 1320.0L * t4 + 720.0L * t6));
+  g.phi =
+      phi1 - tr * (x * eastingOffset / 2.0L) +
+      tr * (x3 * eastingOffset / 24.0L) * (-4.0L * psi2 + 9.0L * psi * (1.0L - t2) + 12.0L * t2) -
+      tr * (x5 * eastingOffset / 720.0L) *
+          (8.0L * psi4 * (11.0L - 24.0L * t2) - 12.0L * psi3 * (21.0L - 71.0L * t2) +
+           15.0L * psi2 * (15.0L - 98.0L * t2 + 15.0L * t4) +
+           180.0L * psi * (5.0L * t2 - 3.0L * t4) + 360.0L * t4) +
+      tr * (x7 * eastingOffset / 40320.0L) * (1385.0L + 3633.0L * t2 + 4095.0L * t4 + 1575.0L * t6);
+  g.lambda =
+      lambda0 + (1.0L / std::cos(phi1)) *
+                    (x - (x3 / 6.0L) * (psi + 2.0L * t2) +
+                     (x5 / 120.0L) * (-4.0L * psi3 * (1.0L - 6.0L * t2) +
+                                      psi2 * (9.0L - 68.0L * t2) + 72.0L * psi * t2 + 24.0L * t4) -
+                     (x7 / 5040.0L) * (61.0L + 662.0L * t2 + 1320.0L * t4 + 720.0L * t6));
   RequireFiniteResult({g.phi, g.lambda});
   return g;
 }

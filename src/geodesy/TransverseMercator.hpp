@@ -32,8 +32,8 @@ struct LatitudeLongitude {
 };
 
 inline constexpr long double kFalseEasting = 500000.0L;
-inline constexpr long double kScaleFactor3 = 1.0L;       // 3° zones
-inline constexpr long double kScaleFactor6 = 0.9996L;    // 6° zones
+inline constexpr long double kScaleFactor3 = 1.0L;     // 3° zones
+inline constexpr long double kScaleFactor6 = 0.9996L;  // 6° zones
 
 // Forward projection with scale factor k0 on the central meridian lambda0. Uses a
 // and e of the ellipsoid (e² = e·e). On the central meridian the easting is exactly

@@ -1,10 +1,9 @@
-#include "estimation/MatrixCalc.hpp"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "common/Error.hpp"
+#include "estimation/MatrixCalc.hpp"
 
 namespace revevora {
 namespace {
@@ -135,11 +134,9 @@ TEST(MatrixCalc, KroneckerProduct) {
   const TMatris identity = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   TMatris k;
   KroneckerProduct(identity, {{2, 3, 5}}, k);
-  ExpectNear(k,
-             {{2, 3, 5, 0, 0, 0, 0, 0, 0},
-              {0, 0, 0, 2, 3, 5, 0, 0, 0},
-              {0, 0, 0, 0, 0, 0, 2, 3, 5}},
-             0);
+  ExpectNear(
+      k, {{2, 3, 5, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 2, 3, 5, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 2, 3, 5}},
+      0);
   KroneckerProduct({{1, 2}, {3, 4}}, {{0, 5}, {6, 7}}, k);
   ExpectNear(k, {{0, 5, 0, 10}, {6, 7, 12, 14}, {0, 15, 0, 20}, {18, 21, 24, 28}}, 0);
 

@@ -108,7 +108,7 @@ TEST(MapSheet, NamesTheSheetsOfAPoint) {
 }
 
 TEST(MapSheet, RefusesLatitudesWithoutARowLetter) {
-  EXPECT_THROW(Sheet100Name(35, 0, 0, 33, 0, 0), RangeError);   // row 19
+  EXPECT_THROW(Sheet100Name(35, 0, 0, 33, 0, 0), RangeError);  // row 19
   EXPECT_THROW(Sheet100Name(34, 50, 0, 33, 0, 0), RangeError);
   EXPECT_THROW(Sheet100Name(44, 30, 0, 33, 0, 0), RangeError);  // row 0
   EXPECT_THROW(Sheet100Name(44, 59, 59, 33, 0, 0), RangeError);
@@ -140,7 +140,7 @@ TEST(Combinatorics, FactorialAndCombinationAtTheirEdges) {
   EXPECT_EQ(Combination(66, 33), 7219428434016265740LL);
   EXPECT_EQ(Combination(1754, 877), INT64_MAX);
   EXPECT_EQ(Combination(1755, 1), 0);
-  EXPECT_EQ(Combination(4, 5), 0);   // n − k negative
+  EXPECT_EQ(Combination(4, 5), 0);  // n − k negative
   EXPECT_EQ(Combination(-1, 0), 0);
   EXPECT_EQ(Combination(1800, 4), 0);  // 1800! is beyond the extended type
 }

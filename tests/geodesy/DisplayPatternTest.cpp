@@ -1,11 +1,10 @@
-#include "geodesy/DisplayPattern.hpp"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
 #include "common/Error.hpp"
+#include "geodesy/DisplayPattern.hpp"
 
 namespace revevora {
 namespace {

@@ -5,10 +5,10 @@
 // within 1e-11 rad and 1 µm, the Redfearn series within 0.3 mm of the exact Transverse
 // Mercator in 3° zones (k0 = 1, up to 1.5° from the central meridian) and 6° zones
 // (k0 = 0.9996, up to 3°). A larger difference means a transcription error in a term.
-#include <GeographicLib/Geocentric.hpp>
-#include <GeographicLib/TransverseMercatorExact.hpp>
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geocentric.hpp>
+#include <GeographicLib/TransverseMercatorExact.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -89,17 +89,19 @@ TEST(Oracle, ForwardTransverseMercatorAgreesWithExactProjection) {
     Worst northing, easting;
     for (const double lon0 : {27.0, 33.0, 39.0, 45.0}) {
       for (double lat = 34.0; lat <= 44.0; lat += 0.5) {
-        for (double offset = -zone.halfWidth; offset <= zone.halfWidth; offset += zone.halfWidth / 4) {
+        for (double offset = -zone.halfWidth; offset <= zone.halfWidth;
+             offset += zone.halfWidth / 4) {
           double x, y;
           oracle.Forward(lon0, lat, lon0 + offset, x, y);
-          const GridPoint g = GeographicToGrid(grs80, lat * kDeg, (lon0 + offset) * kDeg,
-                                               lon0 * kDeg, zone.k0);
+          const GridPoint g =
+              GeographicToGrid(grs80, lat * kDeg, (lon0 + offset) * kDeg, lon0 * kDeg, zone.k0);
           northing.See(g.northing - y);
           easting.See(g.easting - kFalseEasting - x);
         }
       }
     }
-    RecordProperty(std::string("worst_northing_m_") + (zone.k0 == 1.0 ? "3" : "6"), northing.Text());
+    RecordProperty(std::string("worst_northing_m_") + (zone.k0 == 1.0 ? "3" : "6"),
+                   northing.Text());
     RecordProperty(std::string("worst_easting_m_") + (zone.k0 == 1.0 ? "3" : "6"), easting.Text());
     EXPECT_LT(northing.value, 0.3e-3L);
     EXPECT_LT(easting.value, 0.3e-3L);
