@@ -40,8 +40,9 @@ struct GeographicPoint {
 };
 
 // Bowring's closed form, evaluated once (no iteration), with the parametric latitude
-// tan μ = (Z/p)·((1 − f) + e²a/r). Against an exact conversion it stays within
-// 1e-11 rad in latitude and 1 µm in height for heights from −100 m to 5000 m.
+// tan μ = (Z/p)·((1 − f) + e²a/r). Against an exact conversion over latitudes 34° to
+// 44° and heights from −100 m to 5000 m it stays within 3e-13 rad (2 µm on the ground)
+// in latitude and 3 nm in height.
 // Throws ArithmeticError for a point on the polar axis (X = Y = 0), where the
 // longitude is undefined and the formula divides by zero.
 GeographicPoint CartesianToGeographic(const TEllipsoidParams& ellipsoid, long double x,
