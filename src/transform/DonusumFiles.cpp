@@ -30,7 +30,8 @@ long double WordToNumber(const std::string& word, std::size_t lineIndex, char de
 // of the numbers stay.
 void DeleteFieldCommas(std::vector<std::string>& words, char decimalSeparator) {
   std::size_t kept = 0;
-  for (std::string& word : words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string& word = words[i];
     if (decimalSeparator != ',') {
       std::erase(word, ',');
     } else {
@@ -41,7 +42,10 @@ void DeleteFieldCommas(std::vector<std::string>& words, char decimalSeparator) {
         word = word.substr(first, word.find_last_not_of(',') - first + 1);
       }
     }
-    if (!word.empty()) words[kept++] = std::move(word);
+    if (!word.empty()) {
+      if (kept != i) words[kept] = std::move(word);
+      ++kept;
+    }
   }
   words.resize(kept);
 }

@@ -65,14 +65,14 @@ std::string FixedText(long double value, int decimals, char decimalSep) {
 }
 
 bool FastThousandths(long double value, std::uint64_t& thousandths) {
-  // Below 1e9 the product carries the thousandths with an error below 1e-6 of
-  // one, and the 18-digit rounding moves them by less than that, so only values
-  // near a tie need the exact decimal rounding.
-  if (!(value >= 0 && value < 1e9L)) return false;
+  // Below 1e6 the product misses the exact thousandths by less than 1e-10 of
+  // one, and the 18-digit rounding moves them by less than 1e-8; only values
+  // within 1e-6 of a tie need the exact decimal rounding.
+  if (!(value >= 0 && value < 1e6L)) return false;
   const long double scaled = value * 1000.0L;
   const long double whole = std::floor(scaled);
   const long double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5L) < 1e-3L) return false;
+  if (std::fabs(fraction - 0.5L) < 1e-6L) return false;
   thousandths = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
   return true;
 }

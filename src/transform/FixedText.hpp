@@ -17,8 +17,8 @@ namespace revevora {
 std::string FixedText(long double value, int decimals, char decimalSep);
 
 // The value of FixedText(value, 3, ·) in thousandths, when it can be told
-// without forming the text: value finite, 0 <= value < 1e9, and not within a
-// thousandth of a unit of a rounding tie. Returns false otherwise.
+// without forming the text: 0 <= value < 1e6 and not within 1e-9 of a rounding
+// tie. Returns false otherwise (and always for NaN).
 bool FastThousandths(long double value, std::uint64_t& thousandths);
 
 // Replaces out by FixedText(value, 3, decimalSep), without allocating once out
