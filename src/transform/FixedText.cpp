@@ -1,5 +1,6 @@
 #include "transform/FixedText.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,54 +13,54 @@ std::string FixedText(long double value, int decimals, char decimalSep) {
   if (decimals < 0) decimals = 0;
   if (decimals > 30) decimals = 30;
 
-  // 18 significant digits: d.ddddddddddddddddde±x
+  // 18 significant digits: d.ddddddddddddddddde±x. They go to digits[1..18];
+  // digits[0] takes a carry out of the first digit.
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(value));
-  std::string digits;
-  digits.reserve(18);
+  char digitBuf[20] = {'0'};
+  int count = 1;
   const char* p = buf;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') digits += *p;
+  for (; *p != 'e' && count < 19; ++p) {
+    if (*p != '.') digitBuf[count++] = *p;
   }
+  while (*p != 'e') ++p;
   int exponent = std::atoi(p + 1);  // value = d.ddd × 10^exponent
+  const char* digits = digitBuf + 1;
+  int length = count - 1;
 
   // Digits kept: the integer digits (exponent + 1) and the decimals.
   const int keep = exponent + 1 + decimals;
   if (keep < 0) {
-    digits.clear();
-  } else if (keep < static_cast<int>(digits.size())) {
+    length = 0;
+  } else if (keep < length) {
     const bool up = digits[keep] >= '5';
-    digits.resize(keep);
+    length = keep;
     if (up) {
       int i = keep - 1;
-      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      while (i >= 0 && digitBuf[1 + i] == '9') digitBuf[1 + i--] = '0';
       if (i >= 0) {
-        ++digits[i];
+        ++digitBuf[1 + i];
       } else {
-        digits.insert(digits.begin(), '1');
+        digitBuf[0] = '1';  // 9.99 → 10.0: one more leading digit
+        digits = digitBuf;
+        ++length;
         ++exponent;
       }
     }
   }
-  // Place the digits: integer part has exponent + 1 digits (at least "0").
+  // Place the digits: the integer part has exponent + 1 digits (at least "0").
   const int intDigits = exponent + 1;
-  std::string intPart, fracPart;
-  for (int i = 0; i < intDigits; ++i) {
-    intPart += i < static_cast<int>(digits.size()) ? digits[i] : '0';
-  }
-  if (intPart.empty()) intPart = "0";
-  for (int i = 0; i < decimals; ++i) {
-    const int pos = intDigits + i;
-    fracPart += (pos >= 0 && pos < static_cast<int>(digits.size())) ? digits[pos] : '0';
-  }
-  const bool zero = intPart.find_first_not_of('0') == std::string::npos &&
-                    fracPart.find_first_not_of('0') == std::string::npos;
+  const auto digitAt = [&](int pos) { return pos >= 0 && pos < length ? digits[pos] : '0'; };
+  bool zero = true;
+  for (int pos = 0; pos < intDigits + decimals; ++pos) zero = zero && digitAt(pos) == '0';
   std::string text;
-  if (value < 0 && !zero) text += '-';
-  text += intPart;
+  text.reserve(static_cast<std::size_t>(std::max(intDigits, 1) + decimals + 2));
+  if (value < 0 && !zero) text.push_back('-');
+  if (intDigits <= 0) text.push_back('0');
+  for (int pos = 0; pos < intDigits; ++pos) text.push_back(digitAt(pos));
   if (decimals > 0) {
-    text += decimalSep;
-    text += fracPart;
+    text.push_back(decimalSep);
+    for (int i = 0; i < decimals; ++i) text.push_back(digitAt(intDigits + i));
   }
   return text;
 }

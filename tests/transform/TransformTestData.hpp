@@ -22,7 +22,8 @@ inline void FillSimilarity(TDonusum2D& engine, int count, long double scale, lon
   engine.ClearPoints();
   for (int i = 0; i < count; ++i) {
     TPointRec2D p;
-    p.NokNo = "N" + std::to_string(i + 1);
+    p.NokNo = "N";
+    p.NokNo += std::to_string(i + 1);
     p.X1 = 4512000.0L + spread(rng);
     p.Y1 = 512000.0L + spread(rng);
     p.X2 = ka * p.X1 - kb * p.Y1 + 1234.5L + error(rng);
@@ -46,7 +47,8 @@ inline void FillSquare(TDonusum2D& engine, long double ka, long double kb, long 
   engine.ClearPoints();
   for (int i = 0; i < 4; ++i) {
     TPointRec2D p;
-    p.NokNo = "K" + std::to_string(i + 1);
+    p.NokNo = "K";
+    p.NokNo += std::to_string(i + 1);
     p.X1 = 4512000 + x[i];
     p.Y1 = 512000 + y[i];
     p.X2 = ka * x[i] - kb * y[i] + 4000 + sign * pattern[i] * d;

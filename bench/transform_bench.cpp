@@ -1,0 +1,86 @@
+// The transformation engine's hot paths: one Solve, and the whole combination
+// search over 20 points with sizes 4 to 15 (1 041 029 solves) and the default
+// criteria.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "transform/Donusum_2D.hpp"
+
+namespace {
+
+using namespace revevora;
+
+void Fill(TDonusum2D& engine, int count) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> spread(-2500.0, 2500.0);
+  std::normal_distribution<double> error(0.0, 0.02);
+  const long double ka = (1 + 3e-6L) * std::cos(0.001L), kb = (1 + 3e-6L) * std::sin(0.001L);
+  engine.ClearPoints();
+  for (int i = 0; i < count; ++i) {
+    TPointRec2D p;
+    p.NokNo = "N";
+    p.NokNo += std::to_string(i + 1);
+    p.X1 = 4512000.0L + spread(rng);
+    p.Y1 = 512000.0L + spread(rng);
+    p.X2 = ka * p.X1 - kb * p.Y1 + 1234.5L + error(rng);
+    p.Y2 = kb * p.X1 + ka * p.Y1 - 321.25L + error(rng);
+    if (i == 6) p.X2 += 0.3L;  // one gross error
+    p.Sec = true;
+    engine.AddPoint();
+    engine.SetPoint(i + 1, p);
+  }
+}
+
+void BM_Solve(benchmark::State& state) {
+  TDonusum2D engine;
+  engine.SetDonusumTuru(static_cast<TDonusumTuru>(state.range(1)));
+  Fill(engine, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    engine.Solve();
+    benchmark::DoNotOptimize(engine.M0());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Solve)
+    ->ArgNames({"points", "affine"})
+    ->Args({10, 0})
+    ->Args({20, 0})
+    ->Args({10, 1})
+    ->Args({20, 1});
+
+// withEvent = 1: a step handler that keeps the accepted rows, as the sheet's
+// does, so the texts of every step are formed.
+void BM_Search20(benchmark::State& state) {
+  TDonusum2D engine;
+  engine.SetDonusumTuru(static_cast<TDonusumTuru>(state.range(0)));
+  Fill(engine, 20);
+  engine.CompareParams().MinNok = 4;  // what the sheet sets; default criteria
+  long accepted = 0;
+  if (state.range(1) != 0) {
+    engine.OnSearchStep = [&](bool ok, int, int, const std::string&, const std::string& m0,
+                              const std::string&, long double, long double, bool&) {
+      if (ok) accepted += static_cast<long>(m0.size());
+    };
+  }
+  std::int64_t count = 0;
+  engine.OnSearchCount = [&](std::int64_t c) { count = c; };
+  for (auto _ : state) {
+    engine.AutoSearch(kTurkishSeparators);
+    benchmark::DoNotOptimize(engine.Results().size());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["combinations"] = static_cast<double>(count);
+  state.counters["accepted"] = static_cast<double>(engine.Results().size());
+}
+BENCHMARK(BM_Search20)
+    ->ArgNames({"affine", "event"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
