@@ -51,6 +51,24 @@ void CreateDatabaseFile(const std::filesystem::path& file) {
   ExecPlain(raw, "PRAGMA user_version = 1");
 }
 
+// quick_check reads every page: a truncated or overwritten file fails it.
+void QuickCheck(sqlite3* db, const std::filesystem::path& file) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) != SQLITE_OK)
+    throw DatabaseError(NotADatabase(file, sqlite3_errmsg(db)));
+  StatementHandle check(stmt);
+  if (sqlite3_step(stmt) != SQLITE_ROW) throw DatabaseError(NotADatabase(file, sqlite3_errmsg(db)));
+  const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  if (!answer || std::string(answer) != "ok")
+    throw DatabaseError(NotADatabase(file, answer ? answer : "?"));
+}
+
+bool HasHotJournal(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto journal = std::filesystem::path(PathText(file) + "-journal");
+  return std::filesystem::exists(journal, ec) && std::filesystem::file_size(journal, ec) > 0;
+}
+
 }  // namespace
 
 void CheckDatabaseFile(const std::filesystem::path& file) {
@@ -59,19 +77,18 @@ void CheckDatabaseFile(const std::filesystem::path& file) {
   if (ec) throw DatabaseError("'" + PathText(file) + "' dosyası okunamadı: " + ec.message());
   // SQLite takes an empty file for an empty database; ours never are empty.
   if (size == 0) throw DatabaseError(NotADatabase(file, "dosya boş"));
+  char magic[16] = {};
+  std::ifstream(file, std::ios::binary).read(magic, sizeof magic);
+  if (std::string(magic, sizeof magic) != std::string("SQLite format 3\0", 16))
+    throw DatabaseError(NotADatabase(file, "dosya başlığı tanınmadı"));
+  // After a crash a journal holds the pages to restore; only a writing open can
+  // roll it back, so the page check then follows the open (Database::Connect).
+  if (HasHotJournal(file)) return;
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(PathText(file).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
   if (rc != SQLITE_OK) throw DatabaseError(NotADatabase(file, sqlite3_errmsg(raw)));
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(raw, "PRAGMA quick_check(1)", -1, &stmt, nullptr) != SQLITE_OK)
-    throw DatabaseError(NotADatabase(file, sqlite3_errmsg(raw)));
-  StatementHandle check(stmt);
-  const int step = sqlite3_step(stmt);
-  if (step != SQLITE_ROW) throw DatabaseError(NotADatabase(file, sqlite3_errmsg(raw)));
-  const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-  if (!answer || std::string(answer) != "ok")
-    throw DatabaseError(NotADatabase(file, answer ? answer : "?"));
+  QuickCheck(raw, file);
 }
 
 Database::Database() = default;
@@ -96,10 +113,12 @@ void Database::CreateDatabase() {
 void Database::Connect() {
   if (Connected()) return;
   std::string target = ":memory:";
+  bool recovering = false;
   if (!fileName_.empty()) {
     if (!FileExists())
       throw DatabaseError("Veritabanı dosyası bulunamadı: " + PathText(fileName_));
     CheckDatabaseFile(fileName_);
+    recovering = HasHotJournal(fileName_);
     target = PathText(fileName_);
   }
   sqlite3* raw = nullptr;
@@ -116,6 +135,7 @@ void Database::Connect() {
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db_, 2000);
   try {
+    if (recovering) QuickCheck(db_, fileName_);
     ExecPlain(db_, "PRAGMA synchronous = FULL; ATTACH DATABASE ':memory:' AS MEMORY");
     RegisterDialectFunctions(db_);
   } catch (...) {

@@ -182,8 +182,8 @@ class Translator {
       const bool beforeSetOp =
           IsAt(next, "UNION") || IsAt(next, "INTERSECT") || IsAt(next, "EXCEPT");
       if (statementStart || afterSetOp || beforeSetOp || IsInsertTarget(prev)) {
-        Tok(k).text = " ";
-        Tok(match_[k]).text = " ";
+        Tok(k).text.assign(1, ' ');
+        Tok(match_[k]).text.assign(1, ' ');
       }
     }
   }

@@ -108,12 +108,14 @@ void Table::Open() {
   std::string columns, marks, sets;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const std::string c = QuoteIdentifier(fields_[i]->Name());
-    const std::string mark = "?" + std::to_string(i + 1);
+    std::string mark(1, '?');
+    mark += std::to_string(i + 1);
     columns += (i ? ", " : "") + c;
     marks += (i ? ", " : "") + mark;
     sets += (i ? ", " : "") + c + " = " + mark;
   }
-  const std::string last = "?" + std::to_string(fields_.size() + 1);
+  std::string last(1, '?');
+  last += std::to_string(fields_.size() + 1);
   statements->insert = Prepare(db_, "INSERT INTO " + target + " (" + columns + ") VALUES (" +
                                         marks + ")");
   statements->update = Prepare(db_, "UPDATE " + target + " SET " + sets + " WHERE rowid = " + last);
@@ -369,7 +371,6 @@ void Table::EnableControls() {
   if (disabled_ == 0) return;
   --disabled_;
   if (disabled_ == 0) {
-    resetPending_ = false;
     NotifyReset();
   }
   db_.EndBatch();

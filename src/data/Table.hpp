@@ -163,7 +163,6 @@ class Table {
   bool bof_ = true;
   TableState state_ = TableState::Inactive;
   int disabled_ = 0;
-  bool resetPending_ = false;
   std::string filter_;
   Params filterParams_;
   Separators separators_{};

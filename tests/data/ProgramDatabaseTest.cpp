@@ -176,6 +176,31 @@ TEST_F(ProgramDatabaseTest, FileThatIsNotASoundDatabaseIsRefusedAndLeftAsItWas) 
   }
 }
 
+TEST_F(ProgramDatabaseTest, FileLeftMidTransactionByACrashIsRecoveredNotRefused) {
+  const fs::path crashed = folder / "crashed";
+  fs::create_directories(crashed / "SQL");
+  for (const char* script : kScripts) fs::copy_file(folder / "SQL" / script, crashed / "SQL" / script);
+  {
+    ProgramDatabase p;
+    p.DbFilecontrol(folder);
+    p.db.ExecSQL("PRAGMA cache_size = 1");
+    p.db.StartTransaction();
+    for (int i = 0; i < 300; ++i)
+      p.db.ExecSQL("INSERT INTO GOREVLILER (KONTMUH) VALUES (:K)",
+                   {{"K", std::string(25, 'a' + i % 26)}});
+    // The files as a crash at this moment leaves them: pages written, journal hot.
+    ASSERT_TRUE(fs::exists(folder / "data.abs-journal"));
+    fs::copy_file(folder / "data.abs", crashed / "data.abs");
+    fs::copy_file(folder / "data.abs-journal", crashed / "data.abs-journal");
+    p.db.Rollback();
+  }
+  ProgramDatabase p;
+  p.DbFilecontrol(crashed);
+  p.CreateAndOpenTables();
+  EXPECT_TRUE(p.tbGorevliler.IsEmpty()) << "the unfinished transaction was rolled back";
+  EXPECT_TRUE(p.tbElipsoid.Locate("ADI", std::string("GRS80")));
+}
+
 TEST_F(ProgramDatabaseTest, StandardEllipsoidsAreConsistentAndRestoredInPlace) {
   ProgramDatabase p;
   p.DbFilecontrol(folder);
