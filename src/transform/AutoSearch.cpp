@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "geodesy/Combinatorics.hpp"
+#include "geodesy/DisplayPattern.hpp"
 #include "transform/Donusum_2D.hpp"
 #include "transform/FixedText.hpp"
 
@@ -23,7 +24,7 @@ long double RoundedPpm(long double ppm) {
     // Both operands are exact, so the quotient rounds as the text's value does.
     return static_cast<long double>(thousandths) / 1000.0L;
   }
-  const std::string text = FixedText(ppm, 3, '.');
+  const std::string text = FormatFixed(ppm, 3, kPointSeparators);
   long double value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
   return value;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-#include "transform/FixedText.hpp"
+#include "geodesy/DisplayPattern.hpp"
 
 // Departures from the plain closed-form steps, each to keep degenerate geometry
 // from passing silently as finite garbage:
@@ -386,29 +386,29 @@ void TDonusum2D::Solve() {
 // ---------------------------------------------------------------- texts
 
 std::string TDonusum2D::RotationText(const Separators& sep) const {
-  return FixedText(donukluk_, 6, sep.decimal);
+  return FormatFixed(donukluk_, 6, sep);
 }
 std::string TDonusum2D::ScalePpmText(const Separators& sep) const {
-  return FixedText(std::fabs((1 - olcek_) * 1000000), 3, sep.decimal);
+  return FormatFixed(std::fabs((1 - olcek_) * 1000000), 3, sep);
 }
 std::string TDonusum2D::ScaleRatioText(const Separators&) const { return RatioText(olcek_); }
 std::string TDonusum2D::M0Text(const Separators& sep) const {
-  return FixedText(m0_, 3, sep.decimal);
+  return FormatPattern("0.000", m0_, sep);
 }
 std::string TDonusum2D::MpText(const Separators& sep) const {
-  return FixedText(mp_, 3, sep.decimal);
+  return FormatPattern("0.000", mp_, sep);
 }
 std::string TDonusum2D::RotationXText(const Separators& sep) const {
-  return FixedText(donuklukX_, 6, sep.decimal);
+  return FormatFixed(donuklukX_, 6, sep);
 }
 std::string TDonusum2D::RotationYText(const Separators& sep) const {
-  return FixedText(donuklukY_, 6, sep.decimal);
+  return FormatFixed(donuklukY_, 6, sep);
 }
 std::string TDonusum2D::ScaleXPpmText(const Separators& sep) const {
-  return FixedText(std::fabs((1 - olcekX_) * 1000000), 3, sep.decimal);
+  return FormatFixed(std::fabs((1 - olcekX_) * 1000000), 3, sep);
 }
 std::string TDonusum2D::ScaleYPpmText(const Separators& sep) const {
-  return FixedText(std::fabs((1 - olcekY_) * 1000000), 3, sep.decimal);
+  return FormatFixed(std::fabs((1 - olcekY_) * 1000000), 3, sep);
 }
 std::string TDonusum2D::ScaleXRatioText(const Separators&) const { return RatioText(olcekX_); }
 std::string TDonusum2D::ScaleYRatioText(const Separators&) const { return RatioText(olcekY_); }

@@ -4,44 +4,15 @@
 #include <random>
 #include <string>
 
+#include "geodesy/DisplayPattern.hpp"
 #include "transform/FixedText.hpp"
 
 namespace revevora {
 namespace {
 
-TEST(FixedText, RoundsHalfAwayFromZeroAtTheDecimalsAskedFor) {
-  struct Case {
-    long double value;
-    int decimals;
-    const char* text;
-  };
-  const Case cases[] = {
-      {0.0L, 3, "0.000"},
-      {0.0155L, 3, "0.016"},  // 18 digits: 0.0155000000000000000 → half away
-      {0.0165L, 3, "0.017"},
-      {-0.0155L, 3, "-0.016"},
-      {0.0004L, 3, "0.000"},
-      {-0.0004L, 3, "0.000"},  // no "-0.000"
-      {0.0005L, 3, "0.001"},
-      {0.9995L, 3, "1.000"},
-      {99.9996L, 3, "100.000"},
-      {123456.5L, 0, "123457"},
-      {100.0L, 6, "100.000000"},
-      {-19.99999949L, 6, "-19.999999"},
-      {-19.9999995L, 6, "-20.000000"},
-      {4.2L, 3, "4.200"},
-      {1e20L, 2, "100000000000000000000.00"},
-      {1.5e-7L, 6, "0.000000"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(FixedText(c.value, c.decimals, '.'), c.text);
-  }
-  EXPECT_EQ(FixedText(0.0155L, 3, ','), "0,016");
-  EXPECT_EQ(FixedText(NAN, 3, '.'), "NAN");
-}
-
-TEST(FixedText, FastThreeDecimalFormAgreesWithTheExactOne) {
+// The search's fast three-decimal texts must read exactly as the general
+// formatter writes M0Text ("0.000") and ScalePpmText ("%.3f").
+TEST(FixedText, FastThreeDecimalFormAgreesWithTheGeneralFormatter) {
   // Random values of every size the search meets, and values at and next to
   // rounding ties, where the fast form must defer to the exact one.
   std::mt19937_64 rng(42);
@@ -52,16 +23,28 @@ TEST(FixedText, FastThreeDecimalFormAgreesWithTheExactOne) {
     long double v = mantissa(rng) * std::pow(10.0L, exponent(rng));
     if (i % 4 == 1) v = std::round(v * 2000) / 2000;  // exact ties of the thousandths
     if (i % 4 == 2) v = std::nextafter(std::round(v * 2000) / 2000, 0.0L);
-    for (const char sep : {'.', ','}) {
-      AssignFixed3(fast, v, sep);
-      ASSERT_EQ(fast, FixedText(v, 3, sep)) << static_cast<double>(v);
+    for (const Separators& sep : {kPointSeparators, kTurkishSeparators}) {
+      AssignFixed3(fast, v, sep.decimal);
+      ASSERT_EQ(fast, FormatFixed(v, 3, sep)) << static_cast<double>(v);
+      ASSERT_EQ(fast, FormatPattern("0.000", v, sep)) << static_cast<double>(v);
     }
   }
+  AssignFixed3(fast, 0.0155L, ',');
+  EXPECT_EQ(fast, "0,016");
+  AssignFixed3(fast, 999.9996L, '.');
+  EXPECT_EQ(fast, "1000.000");
+}
+
+TEST(FixedText, FastThousandthsRefusesWhatItCannotTell) {
   std::uint64_t n = 0;
   EXPECT_FALSE(FastThousandths(-1.0L, n));
   EXPECT_FALSE(FastThousandths(2e6L, n));
+  EXPECT_FALSE(FastThousandths(NAN, n));
+  EXPECT_FALSE(FastThousandths(0.0005L, n));  // a tie
   ASSERT_TRUE(FastThousandths(3.0004L, n));
   EXPECT_EQ(n, 3000u);
+  ASSERT_TRUE(FastThousandths(3.0006L, n));
+  EXPECT_EQ(n, 3001u);
 }
 
 }  // namespace
