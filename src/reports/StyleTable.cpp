@@ -57,6 +57,10 @@ double StyleTable::FontSize(int xf) const {
   return Font(xf).child("sz").attribute("val").as_double(11.0);
 }
 
+bool StyleTable::WrapsText(int xf) const {
+  return Xf(xf).child("alignment").attribute("wrapText").as_bool(false);
+}
+
 std::string StyleTable::NumberFormat(int xf) const {
   const int id = Xf(xf).attribute("numFmtId").as_int(0);
   auto it = formats_.find(id);

@@ -23,6 +23,8 @@ class StyleTable {
   bool IsBold(int xf) const;
   // Font size in points (11 when unknown).
   double FontSize(int xf) const;
+  // Whether the format wraps text onto several lines.
+  bool WrapsText(int xf) const;
   // The number format code ("General", "0.0000", ...).
   std::string NumberFormat(int xf) const;
 

@@ -172,13 +172,19 @@ std::size_t DisplayedNumberLength(double value, const std::string& format) {
   }
   const std::string section = format.substr(0, format.find(';'));
   const std::size_t point = section.find('.');
-  std::size_t decimals = 0;
+  // Decimals: every 0 of the format, and a # only where the value has a digit.
+  std::size_t zeros = 0, hashes = 0;
   if (point != std::string::npos) {
     for (std::size_t i = point + 1; i < section.size() && (section[i] == '0' || section[i] == '#');
          ++i) {
-      ++decimals;
+      ++(section[i] == '0' ? zeros : hashes);
     }
   }
+  const std::string general = FormatGeneralNumber(value);
+  const std::size_t own = general.find('.') == std::string::npos || general.find('e') != std::string::npos
+                              ? 0
+                              : general.size() - general.find('.') - 1;
+  const std::size_t decimals = zeros + std::min(hashes, own > zeros ? own - zeros : 0);
   if (section.find('E') != std::string::npos) return 6 + decimals;
   double magnitude = std::fabs(value);
   if (section.find('%') != std::string::npos) magnitude *= 100;
@@ -501,10 +507,14 @@ void Worksheet::SetColumnWidth(int column, double characters) {
 }
 
 void Worksheet::AutoFitColumns() {
+  // Cells merged across columns are left out, as their text spreads over
+  // several columns; a merge down one column still belongs to it.
   std::vector<Area> merged;
   for (pugi::xml_node m : impl_->Root().child("mergeCells").children("mergeCell")) {
     Area a;
-    if (ParseArea(m.attribute("ref").value(), a)) merged.push_back(a);
+    if (ParseArea(m.attribute("ref").value(), a) && a.lastColumn > a.firstColumn) {
+      merged.push_back(a);
+    }
   }
   const StyleTable& styles = impl_->book->styleTable;
   std::map<int, double> widths;
@@ -522,10 +532,12 @@ void Worksheet::AutoFitColumns() {
       if (IsNumber(value)) {
         characters = DisplayedNumberLength(AsNumber(value), styles.NumberFormat(xf));
       } else {
-        std::string_view text = AsText(value);
+        // The longest line; with wrapping on, the longest word.
+        const std::string_view text = AsText(value);
+        const std::string_view breaks = styles.WrapsText(xf) ? "\n " : "\n";
         std::size_t start = 0;
-        while (start <= text.size()) {  // the longest line of a wrapped text
-          std::size_t end = std::min(text.find('\n', start), text.size());
+        while (start <= text.size()) {
+          const std::size_t end = std::min(text.find_first_of(breaks, start), text.size());
           characters = std::max(characters, CodePoints(text.substr(start, end - start)));
           start = end + 1;
         }
