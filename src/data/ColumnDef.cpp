@@ -10,12 +10,24 @@ namespace revevora {
 std::string ColumnDeclaration(const ColumnDef& column) {
   std::string type;
   switch (column.type) {
-    case FieldType::AutoInc: type = "INTEGER PRIMARY KEY"; break;
-    case FieldType::Integer: type = "INTEGER"; break;
-    case FieldType::Float: type = "FLOAT"; break;
-    case FieldType::Boolean: type = "BOOLEAN"; break;
-    case FieldType::Text: type = "VARCHAR(" + std::to_string(column.size) + ")"; break;
-    case FieldType::Memo: type = "TEXT"; break;
+    case FieldType::AutoInc:
+      type = "INTEGER PRIMARY KEY";
+      break;
+    case FieldType::Integer:
+      type = "INTEGER";
+      break;
+    case FieldType::Float:
+      type = "FLOAT";
+      break;
+    case FieldType::Boolean:
+      type = "BOOLEAN";
+      break;
+    case FieldType::Text:
+      type = "VARCHAR(" + std::to_string(column.size) + ")";
+      break;
+    case FieldType::Memo:
+      type = "TEXT";
+      break;
   }
   return QuoteIdentifier(column.name) + " " + type;
 }

@@ -16,8 +16,7 @@ std::string PathText(const std::filesystem::path& p) { return p.string(); }
 
 void CheckSchemaName(const std::string& schema) {
   bool ok = !schema.empty();
-  for (char c : schema)
-    ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+  for (char c : schema) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
   if (!ok) throw DatabaseError("'" + schema + "' geçerli bir veritabanı adı değil");
 }
 
@@ -46,8 +45,8 @@ void CreateDatabaseFile(const std::filesystem::path& file) {
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
   if (rc != SQLITE_OK)
-    throw DatabaseError("'" + PathText(file) + "' veritabanı dosyası oluşturulamadı: " +
-                        sqlite3_errmsg(raw));
+    throw DatabaseError("'" + PathText(file) +
+                        "' veritabanı dosyası oluşturulamadı: " + sqlite3_errmsg(raw));
   ExecPlain(raw, "PRAGMA user_version = 1");
 }
 
@@ -115,8 +114,7 @@ void Database::Connect() {
   std::string target = ":memory:";
   bool recovering = false;
   if (!fileName_.empty()) {
-    if (!FileExists())
-      throw DatabaseError("Veritabanı dosyası bulunamadı: " + PathText(fileName_));
+    if (!FileExists()) throw DatabaseError("Veritabanı dosyası bulunamadı: " + PathText(fileName_));
     CheckDatabaseFile(fileName_);
     recovering = HasHotJournal(fileName_);
     target = PathText(fileName_);
@@ -226,8 +224,8 @@ std::vector<ColumnDef> Database::TableColumns(const std::string& name,
   while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
     const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
-    columns.push_back(ColumnFromDeclaration(n ? n : "", t ? t : "",
-                                            sqlite3_column_int(stmt.get(), 2)));
+    columns.push_back(
+        ColumnFromDeclaration(n ? n : "", t ? t : "", sqlite3_column_int(stmt.get(), 2)));
   }
   return columns;
 }
@@ -297,7 +295,8 @@ void Database::ExecScriptFile(const std::filesystem::path& file, const std::stri
     ExecSQL(text.str(), {}, schema);
     if (own) ExecPlain(db_, "COMMIT");
   } catch (const Error& e) {
-    if (own && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (own && !sqlite3_get_autocommit(db_))
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw DatabaseError(PathText(file) + ": " + e.what());
   }
 }

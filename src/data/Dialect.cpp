@@ -78,8 +78,8 @@ std::vector<Token> Tokenize(std::string_view s) {
     } else if (c == '?') {
       while (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
       kind = Kind::Param;
-    } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(
-                                                       static_cast<unsigned char>(s[i + 1])))) {
+    } else if (std::isdigit(c) ||
+               (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
       while (j < n && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '.' ||
                        ((s[j] == '+' || s[j] == '-') && (s[j - 1] == 'e' || s[j - 1] == 'E'))))
         ++j;
@@ -112,10 +112,10 @@ bool IsPunct(const Token& t, std::string_view p) { return t.kind == Kind::Punct 
 // Words that end a table name's position: never a table name or an alias.
 bool IsClauseWord(const Token& t) {
   static constexpr std::array<std::string_view, 30> kWords = {
-      "WHERE", "GROUP",   "ORDER",  "HAVING",  "LIMIT", "UNION",   "EXCEPT",    "INTERSECT",
-      "JOIN",  "INNER",   "LEFT",   "RIGHT",   "FULL",  "CROSS",   "NATURAL",   "ON",
-      "USING", "SET",     "VALUES", "SELECT",  "DEFAULT", "WINDOW", "RETURNING", "AS",
-      "OUTER", "INDEXED", "NOT",    "FROM",    "WITH",  "OFFSET"};
+      "WHERE", "GROUP",   "ORDER",  "HAVING", "LIMIT",   "UNION",  "EXCEPT",    "INTERSECT",
+      "JOIN",  "INNER",   "LEFT",   "RIGHT",  "FULL",    "CROSS",  "NATURAL",   "ON",
+      "USING", "SET",     "VALUES", "SELECT", "DEFAULT", "WINDOW", "RETURNING", "AS",
+      "OUTER", "INDEXED", "NOT",    "FROM",   "WITH",    "OFFSET"};
   if (t.kind != Kind::Word) return false;
   const std::string u = Upper(t.text);
   return std::find(kWords.begin(), kWords.end(), u) != kWords.end();
@@ -178,7 +178,8 @@ class Translator {
       const long next = match_[k] + 1;
       const bool statementStart = !Has(prev) || IsPunct(Tok(prev), ";");
       const bool afterSetOp = IsAt(prev, "UNION") || IsAt(prev, "INTERSECT") ||
-                              IsAt(prev, "EXCEPT") || (IsAt(prev, "ALL") && IsAt(prev - 1, "UNION"));
+                              IsAt(prev, "EXCEPT") ||
+                              (IsAt(prev, "ALL") && IsAt(prev - 1, "UNION"));
       const bool beforeSetOp =
           IsAt(next, "UNION") || IsAt(next, "INTERSECT") || IsAt(next, "EXCEPT");
       if (statementStart || afterSetOp || beforeSetOp || IsInsertTarget(prev)) {
@@ -190,8 +191,8 @@ class Translator {
 
   // Whether sig token k ends the table name of "INSERT [OR x] INTO [MEMORY] name".
   bool IsInsertTarget(long k) {
-    if (!Has(k) || (Tok(k).kind != Kind::Word && Tok(k).kind != Kind::Bracket &&
-                    Tok(k).kind != Kind::Param))
+    if (!Has(k) ||
+        (Tok(k).kind != Kind::Word && Tok(k).kind != Kind::Bracket && Tok(k).kind != Kind::Param))
       return false;
     long p = k - 1;
     if (Has(p) && IsPunct(Tok(p), ".")) p -= 2;  // schema.name
@@ -270,8 +271,7 @@ class Translator {
   }
 
   std::string Resolve(const std::string& param, const std::string& schema) const {
-    if (!ctx_.tableName)
-      throw Error("'" + param + "' tablo adı parametresi burada kullanılamaz");
+    if (!ctx_.tableName) throw Error("'" + param + "' tablo adı parametresi burada kullanılamaz");
     return ctx_.tableName(param.substr(1), schema);
   }
 
@@ -365,8 +365,9 @@ void RegisterDialectFunctions(sqlite3* db) {
   constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   sqlite3_create_function(db, "SQR", 1, kFlags, nullptr, Sqr, nullptr, nullptr);
   // Builds without SQLITE_ENABLE_MATH_FUNCTIONS lack these.
-  if (!HasFunction(db, "SELECT sqrt(1), atan(1), atan2(1, 1), sin(0), cos(0), tan(0), exp(0), "
-                       "ln(1), power(2, 2), pi()")) {
+  if (!HasFunction(db,
+                   "SELECT sqrt(1), atan(1), atan2(1, 1), sin(0), cos(0), tan(0), exp(0), "
+                   "ln(1), power(2, 2), pi()")) {
     sqlite3_create_function(db, "SQRT", 1, kFlags, nullptr, Unary<Sqrt>, nullptr, nullptr);
     sqlite3_create_function(db, "ATAN", 1, kFlags, nullptr, Unary<Atan>, nullptr, nullptr);
     sqlite3_create_function(db, "SIN", 1, kFlags, nullptr, Unary<Sin>, nullptr, nullptr);

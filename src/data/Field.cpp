@@ -68,16 +68,14 @@ std::string Field::TextOf(int row, const Value& value, bool displayText) const {
   if (!IsNullValue(value)) {
     switch (column_.type) {
       case FieldType::Float: {
-        const std::string& pattern =
-            displayText || EditFormat.empty() ? DisplayFormat : EditFormat;
+        const std::string& pattern = displayText || EditFormat.empty() ? DisplayFormat : EditFormat;
         const long double v = ValueAsFloat(value);
         text = pattern.empty() ? FormatGeneral(v, sep) : FormatPattern(pattern, v, sep);
         break;
       }
       case FieldType::Integer:
       case FieldType::AutoInc: {
-        const std::string& pattern =
-            displayText || EditFormat.empty() ? DisplayFormat : EditFormat;
+        const std::string& pattern = displayText || EditFormat.empty() ? DisplayFormat : EditFormat;
         const std::int64_t v = ValueAsInteger(value);
         text = pattern.empty() ? std::to_string(v)
                                : FormatPattern(pattern, static_cast<long double>(v), sep);

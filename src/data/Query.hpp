@@ -45,7 +45,9 @@ class Query {
 
   // Cursor over the rows of an open query.
   void First() { row_ = 0; }
-  void Next() { if (row_ < rows_.size()) ++row_; }
+  void Next() {
+    if (row_ < rows_.size()) ++row_;
+  }
   bool Eof() const { return row_ >= rows_.size(); }
   bool IsEmpty() const { return rows_.empty(); }
   int RecordCount() const { return static_cast<int>(rows_.size()); }

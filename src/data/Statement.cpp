@@ -58,7 +58,8 @@ Value ColumnValue(sqlite3_stmt* stmt, int column) {
       return Value{};
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-      return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+      return std::string(text ? text : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
     }
   }
 }
@@ -87,8 +88,7 @@ StatementResult RunSql(Database& db, const std::string& text, const Params& para
       throw DatabaseError("':" + param + "' tablo adı parametresine metin değer verilmedi");
     for (const auto& table : db.TableNames(inSchema))
       if (Bare(table) == Bare(*name)) return QuoteIdentifier(table);
-    throw DatabaseError("':" + param + "' parametresindeki '" + *name +
-                        "' adlı tablo bulunamadı");
+    throw DatabaseError("':" + param + "' parametresindeki '" + *name + "' adlı tablo bulunamadı");
   };
   const std::string sql = TranslateDialect(text, context);
 

@@ -116,8 +116,8 @@ void Table::Open() {
   }
   std::string last(1, '?');
   last += std::to_string(fields_.size() + 1);
-  statements->insert = Prepare(db_, "INSERT INTO " + target + " (" + columns + ") VALUES (" +
-                                        marks + ")");
+  statements->insert =
+      Prepare(db_, "INSERT INTO " + target + " (" + columns + ") VALUES (" + marks + ")");
   statements->update = Prepare(db_, "UPDATE " + target + " SET " + sets + " WHERE rowid = " + last);
   statements->remove = Prepare(db_, "DELETE FROM " + target + " WHERE rowid = ?1");
   statements_ = std::move(statements);
@@ -346,8 +346,8 @@ Table::Bookmark Table::GetBookmark() const {
 }
 
 bool Table::BookmarkValid(Bookmark bookmark) const {
-  return bookmark != 0 && std::any_of(rows_.begin(), rows_.end(),
-                                      [&](const Row& r) { return r.rowid == bookmark; });
+  return bookmark != 0 &&
+         std::any_of(rows_.begin(), rows_.end(), [&](const Row& r) { return r.rowid == bookmark; });
 }
 
 void Table::GotoBookmark(Bookmark bookmark) {

@@ -7,8 +7,8 @@
 // UPDATE (by row id) and updates the copy; Delete likewise. Moving the cursor,
 // Append, Insert and Refresh post a pending edit first, as the original data sets
 // did; Cancel and Close drop it. AfterScroll fires when the cursor comes to rest
-// on another stored row (also after Open and Delete), not for a new row. Insert places the new row before the current
-// one on screen; after a Refresh it shows in row-id order (at the end).
+// on another stored row (also after Open and Delete), not for a new row. Insert places the new row
+// before the current one on screen; after a Refresh it shows in row-id order (at the end).
 //
 // While the table is in Insert state the pending row counts in RecordCount and
 // sits at RecNo(). Views read any row without moving the cursor (ValueAt,

@@ -24,7 +24,8 @@ class DialectTest : public ::testing::Test {
         "INSERT INTO MEMORY TUTGA (SEC, NO, X, GRIDX, GRIDY) VALUES (0, 'B', 2, 6, 8);"
         "INSERT INTO MEMORY TUTGA (SEC, NO, X, GRIDX, GRIDY) VALUES (1, 'C', 3, NULL, 1);"
         "INSERT INTO MEMORY YENINOKTA (SEC, NokNo, GRIDX, GRIDY) VALUES (1, 'Y1', 10, 20);"
-        "INSERT INTO MEMORY NOKTA (NO, X1, VX, EPOK1, EPOK2) VALUES ('N1', 100, -0.02, 2000, 2003.5);"
+        "INSERT INTO MEMORY NOKTA (NO, X1, VX, EPOK1, EPOK2) VALUES ('N1', 100, -0.02, 2000, "
+        "2003.5);"
         "INSERT INTO MEMORY NOKTA (NO, X1, VX, EPOK1) VALUES ('N2', 200, 0.01, 2000);");
   }
 
@@ -58,11 +59,13 @@ TEST_F(DialectTest, EveryFeatureRunsAsWritten) {
        "10"},
       {"ATAN and ABS", "Select ABS(ATAN(-1)) * 4 FROM MEMORY TUTGA WHERE X = 1",
        "3.14159265358979"},
-      {"CASE WHEN", "Select CASE WHEN GRIDX > 4 THEN 'far' ELSE 'near' END FROM MEMORY TUTGA "
-                    "WHERE GRIDX IS NOT NULL ORDER BY X",
+      {"CASE WHEN",
+       "Select CASE WHEN GRIDX > 4 THEN 'far' ELSE 'near' END FROM MEMORY TUTGA "
+       "WHERE GRIDX IS NOT NULL ORDER BY X",
        "near|far"},
       {"x NOT NULL", "Select [NO] FROM MEMORY TUTGA WHERE GRIDX NOT NULL ORDER BY X", "A|B"},
-      {"DISTINCT and ORDER BY ASC", "Select DISTINCT SEC FROM MEMORY TUTGA ORDER BY SEC ASC", "0|1"},
+      {"DISTINCT and ORDER BY ASC", "Select DISTINCT SEC FROM MEMORY TUTGA ORDER BY SEC ASC",
+       "0|1"},
       {"UNION of parenthesised selects, constant column",
        "(Select ID, SEC,[NO], GRIDX, GRIDY,1 TIP FROM MEMORY TUTGA WHERE GRIDX IS NOT NULL)"
        "UNION "
@@ -98,8 +101,7 @@ TEST_F(DialectTest, UpdateWithArithmeticAndNamedParameters) {
 
   db.ExecSQL("update memory nokta set epok2 = :OlcuEpok", {{"OlcuEpok", 2010.37}});
   db.ExecSQL("update memory nokta set ELIPSOID_ID = :ELIPSOID_ID", {{":elipsoid_id", 3}});
-  EXPECT_EQ(Column("Select EPOK2 || '/' || ELIPSOID_ID FROM MEMORY NOKTA"),
-            "2010.37/3|2010.37/3");
+  EXPECT_EQ(Column("Select EPOK2 || '/' || ELIPSOID_ID FROM MEMORY NOKTA"), "2010.37/3|2010.37/3");
   EXPECT_THROW(db.ExecSQL("update memory nokta set epok2 = :Epok"), DatabaseError)
       << "a parameter without a value must not silently become null";
 }
@@ -110,8 +112,7 @@ TEST_F(DialectTest, NearestPointWithTableParameter) {
       "FROM MEMORY :TABLO ORDER BY Kenar";
   EXPECT_EQ(Column(sql, {{"AraX", 6.0}, {"AraY", 7.0}, {"TABLO", std::string("TUTGA")}}),
             "|6|3");  // SQLite sorts a null distance first
-  EXPECT_EQ(Column(sql, {{"AraX", 0.0}, {"AraY", 0.0}, {"TABLO", std::string("yeninokta")}}),
-            "10");
+  EXPECT_EQ(Column(sql, {{"AraX", 0.0}, {"AraY", 0.0}, {"TABLO", std::string("yeninokta")}}), "10");
   // Anything but the name of an existing table is refused before SQLite sees it.
   for (const char* bad : {"NOSUCH", "TUTGA; DROP TABLE TUTGA", "TUTGA WHERE 1=0", ""}) {
     SCOPED_TRACE(bad);
@@ -125,9 +126,9 @@ TEST_F(DialectTest, SeveralStatementsAndInsertSelectBetweenSchemas) {
   db.ExecSQL(
       "CREATE TABLE HELMERT2D (ID INTEGER PRIMARY KEY, NOKNO VARCHAR(20), X1 FLOAT);"
       "INSERT INTO HELMERT2D (NOKNO, X1) VALUES (\"P1\", 1.5);");
-  db.CreateMemoryTable("HELMERT2D", {{"ID", FieldType::AutoInc, 0},
-                                     {"NOKNO", FieldType::Text, 20},
-                                     {"X1", FieldType::Float, 0}});
+  db.CreateMemoryTable(
+      "HELMERT2D",
+      {{"ID", FieldType::AutoInc, 0}, {"NOKNO", FieldType::Text, 20}, {"X1", FieldType::Float, 0}});
   db.ExecSQL(
       "DELETE FROM MEMORY HELMERT2D;INSERT INTO MEMORY HELMERT2D (SELECT * FROM HELMERT2D);"
       "DELETE FROM HELMERT2D;INSERT INTO HELMERT2D (SELECT * FROM MEMORY HELMERT2D);\n");

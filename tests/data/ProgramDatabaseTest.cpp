@@ -17,8 +17,7 @@ namespace revevora {
 namespace {
 
 const char* const kScripts[] = {"ElipsoidTbCreate.SQL", "ElipsoidTbDefParams.SQL",
-                                "JeoFrmtCreate.SQL", "HelmertTbCreate.SQL",
-                                "GorevliTbCreate.SQL"};
+                                "JeoFrmtCreate.SQL", "HelmertTbCreate.SQL", "GorevliTbCreate.SQL"};
 
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -33,9 +32,8 @@ class ProgramDatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = fs::temp_directory_path() /
-             ("revevora-data-" + std::string(::testing::UnitTest::GetInstance()
-                                                 ->current_test_info()
-                                                 ->name()));
+             ("revevora-data-" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder);
     fs::create_directories(folder / "SQL");
     for (const char* script : kScripts)
@@ -179,7 +177,8 @@ TEST_F(ProgramDatabaseTest, FileThatIsNotASoundDatabaseIsRefusedAndLeftAsItWas) 
 TEST_F(ProgramDatabaseTest, FileLeftMidTransactionByACrashIsRecoveredNotRefused) {
   const fs::path crashed = folder / "crashed";
   fs::create_directories(crashed / "SQL");
-  for (const char* script : kScripts) fs::copy_file(folder / "SQL" / script, crashed / "SQL" / script);
+  for (const char* script : kScripts)
+    fs::copy_file(folder / "SQL" / script, crashed / "SQL" / script);
   {
     ProgramDatabase p;
     p.DbFilecontrol(folder);

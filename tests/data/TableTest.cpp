@@ -299,7 +299,8 @@ TEST_F(TableTest, TextIsCutToTheDeclaredLengthInCharacters) {
 
 TEST_F(TableTest, NumbersStoredAreFiniteAndOfTheColumnsKind) {
   table.Append();
-  EXPECT_THROW(table.FieldByName("X").SetFloat(std::numeric_limits<double>::quiet_NaN()), ArithmeticError);
+  EXPECT_THROW(table.FieldByName("X").SetFloat(std::numeric_limits<double>::quiet_NaN()),
+               ArithmeticError);
   table.FieldByName("N").SetFloat(2.6);
   EXPECT_EQ(table.FieldByName("N").AsInteger(), 3);
   EXPECT_THROW(table.FieldByName("N").SetText("2,5"), Error);
