@@ -15,6 +15,8 @@ Run with the system Python that has openpyxl: /usr/bin/python3 read_workbook.py 
 """
 import sys
 import warnings
+import zipfile
+from xml.etree import ElementTree
 
 import openpyxl
 
@@ -52,13 +54,16 @@ def main(path):
                 out.append("WIDTH\t%s\t%s\t%r" % (name, letter, float(dim.width)))
         for rng in ws.merged_cells.ranges:
             out.append("MERGE\t%s\t%s" % (name, rng.coord))
-    for dn in wb.defined_names.definedName:
-        scope = "*" if dn.localSheetId is None else esc(wb.sheetnames[int(dn.localSheetId)])
-        out.append("NAME\t%s\t%s\t%s" % (scope, esc(dn.name), esc(dn.attr_text)))
-    # openpyxl 3.0 keeps print areas on the sheet, not among the names.
-    for ws in wb.worksheets:
-        if ws.print_area:
-            out.append("NAME\t%s\t_xlnm.Print_Area\t%s" % (esc(ws.title), esc(ws.print_area)))
+    # Defined names straight from the workbook part: openpyxl 3.0 turns print
+    # areas and titles into sheet properties and drops them from its list.
+    ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+    with zipfile.ZipFile(path) as z:
+        root = ElementTree.fromstring(z.read("xl/workbook.xml"))
+    order = [e.get("name") for e in root.findall("m:sheets/m:sheet", ns)]
+    for dn in root.findall("m:definedNames/m:definedName", ns):
+        local = dn.get("localSheetId")
+        scope = "*" if local is None else esc(order[int(local)])
+        out.append("NAME\t%s\t%s\t%s" % (scope, esc(dn.get("name")), esc(dn.text or "")))
     sys.stdout.write("\n".join(out) + "\n")
 
 
