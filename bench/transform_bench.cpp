@@ -1,9 +1,12 @@
 // The transformation engine's hot paths: one Solve, and the whole combination
 // search over 20 points with sizes 4 to 15 (1 041 029 solves) and the default
-// criteria.
+// criteria; and the single-file load of 100 000 point lines.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -82,5 +85,32 @@ BENCHMARK(BM_Search20)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// 100 000 lines "number Y1 X1 Y2 X2" with decimal commas, read and converted.
+void BM_LoadCommonFile100k(benchmark::State& state) {
+  const auto file = std::filesystem::temp_directory_path() / "revevora_bench_common.txt";
+  {
+    std::ofstream out(file, std::ios::binary);
+    char line[160];
+    for (int i = 0; i < 100000; ++i) {
+      const double y = 512000.0 + i * 0.137, x = 4512000.0 + i * 0.291;
+      std::snprintf(line, sizeof line, "N%d\t%.3f %.3f   %.3f %.3f\r\n", i + 1, y, x, y + 12.5,
+                    x - 3.25);
+      std::string text = line;
+      for (char& c : text) {
+        if (c == '.') c = ',';
+      }
+      out << text;
+    }
+  }
+  TDonusum2D engine;
+  for (auto _ : state) {
+    engine.LoadCommonFile(file, kTurkishSeparators);
+    benchmark::DoNotOptimize(engine.PointCount());
+  }
+  std::filesystem::remove(file);
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_LoadCommonFile100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -275,34 +275,56 @@ void TDonusum2D::ComputeParameters(int n) {
   }
 }
 
-void TDonusum2D::ClearUnselectedResiduals() {
-  for (auto& p : points_) {
-    if (!p.Sec) p.x22 = p.y22 = p.VX = p.VY = 0;
+namespace {
+
+// The corrections of one selected point, and its part of VxMax, VyMax and [vv].
+struct ResidualSums {
+  long double vv = 0;
+  double vxMax = 0, vyMax = 0;
+};
+
+inline void Residual(TPointRec2D& p, long double ka, long double kb, long double kc, long double kd,
+                     long double x0, long double y0, ResidualSums& r) {
+  p.x22 = ka * p.X1 - kb * p.Y1 + x0;
+  p.y22 = kc * p.X1 + kd * p.Y1 + y0;
+  p.VX = p.x22 - p.X2;
+  p.VY = p.y22 - p.Y2;
+  // Strictly greater: the first of equal values wins.
+  if (std::fabs(static_cast<long double>(r.vxMax)) < std::fabs(p.VX)) {
+    r.vxMax = static_cast<double>(p.VX);
   }
+  if (std::fabs(static_cast<long double>(r.vyMax)) < std::fabs(p.VY)) {
+    r.vyMax = static_cast<double>(p.VY);
+  }
+  r.vv += p.VX * p.VX + p.VY * p.VY;
+}
+
+}  // namespace
+
+void TDonusum2D::ComputeResidualsOverList() {
+  ResidualSums r;
+  const long double ka = ka_, kb = kb_, kc = kc_, kd = kd_, x0 = x0_, y0 = y0_;
+  for (TPointRec2D& p : points_) {
+    if (p.Sec) {
+      Residual(p, ka, kb, kc, kd, x0, y0, r);
+    } else {
+      p.x22 = p.y22 = p.VX = p.VY = 0;
+    }
+  }
+  vv_ = r.vv;
+  vxMax_ = r.vxMax;
+  vyMax_ = r.vyMax;
 }
 
 void TDonusum2D::ComputeResiduals(const int* idx, int n) {
-  long double vv = 0;
-  double vxMax = 0, vyMax = 0;
+  ResidualSums r;
   const long double ka = ka_, kb = kb_, kc = kc_, kd = kd_, x0 = x0_, y0 = y0_;
   for (int i = 0; i < n; ++i) {
-    TPointRec2D& p = points_[static_cast<std::size_t>(idx[i])];
-    p.x22 = ka * p.X1 - kb * p.Y1 + x0;
-    p.y22 = kc * p.X1 + kd * p.Y1 + y0;
-    p.VX = p.x22 - p.X2;
-    p.VY = p.y22 - p.Y2;
-    // Strictly greater: the first of equal values wins.
-    if (std::fabs(static_cast<long double>(vxMax)) < std::fabs(p.VX)) {
-      vxMax = static_cast<double>(p.VX);
-    }
-    if (std::fabs(static_cast<long double>(vyMax)) < std::fabs(p.VY)) {
-      vyMax = static_cast<double>(p.VY);
-    }
-    vv += p.VX * p.VX + p.VY * p.VY;
+    Residual(points_[static_cast<std::size_t>(idx[i])], ka, kb, kc, kd, x0, y0, r);
   }
-  vv_ = vv;
-  vxMax_ = vxMax;
-  vyMax_ = vyMax;
+  vv_ = r.vv;
+  vxMax_ = r.vxMax;
+  vyMax_ = r.vyMax;
 }
 
 void TDonusum2D::ComputeM0(int n) {
@@ -377,8 +399,7 @@ void TDonusum2D::Solve() {
   ComputeCentroid(selected_.data(), n);
   FormSums(selected_.data(), n);
   ComputeParameters(n);
-  ClearUnselectedResiduals();
-  ComputeResiduals(selected_.data(), n);
+  ComputeResidualsOverList();
   ComputeM0(n);
   TestPoints(selected_.data(), n);
 }

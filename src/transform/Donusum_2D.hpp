@@ -114,7 +114,9 @@ class TDonusum2D {
   using TSearchCountEvent = std::function<void(std::int64_t Count)>;
   // Raised after every solved combination. Index is the Results count minus 1;
   // OlcekText is ScalePpmText for Helmert and "--" for affine. Setting Stop ends
-  // the search. The handler must not change the point list while the search runs.
+  // the search. The handler may change the engine (LoadResult, as the sheet does
+  // on "Yarıda Kes") only when it also sets Stop: the search keeps the selection
+  // of the last combination itself.
   using TSearchStepEvent =
       std::function<void(bool Accepted, int Index, int PointCount, const std::string& Combination,
                          const std::string& M0Text, const std::string& OlcekText, long double VxMax,
@@ -245,8 +247,9 @@ class TDonusum2D {
   void SolveSelected(const int* idx, int n, const int* previous, int previousN);
   // Whether the current solution passes the search criteria.
   bool Accepted(const std::vector<int>& mandatory, bool mandatoryPossible) const;
-  // Zeroes x22, y22, VX, VY of every point that is not selected.
-  void ClearUnselectedResiduals();
+  // The corrections pass of Solve: every point in list order, the unselected
+  // ones set to 0.
+  void ComputeResidualsOverList();
 
   // Keeps the index buffer as large as the point list, so Solve never grows it.
   void PointsResized();
