@@ -121,7 +121,7 @@ bool WriteTkgmFormat(const std::string& file) {
       {"STANDART SAPMALARI", "Sig_Enlem", "{enl_sig}", kMetre4, 9},
       {"STANDART SAPMALARI", "Sig_Boylam", "{boy_sig}", kMetre4, 9},
       {"STANDART SAPMALARI", "Sigma_h", "{yuks_sig}", kMetre4, 9},
-      {"3 Derece", "DOM", "{dom3}", kWhole, 6},
+      {"3 Derece", "DOM", "{dom3}", kWhole, 8},
       {"PROJEKSİYON KOORDİNATLARI", "SAĞA", "{saga3_wgs84}", kMetre3, 12},
       {"PROJEKSİYON KOORDİNATLARI", "YUKARI", "{yu3_wgs84}", kMetre3, 12},
       {"Elipsoid", "Yüksekliği", "{elp_yuk}", kMetre3, 10},

@@ -158,7 +158,9 @@ lxw_worksheet* TemplateBuilder::AddList(const ListSheet& list) {
       }
       worksheet_write_string(sheet, top + 1, c, col.caption.c_str(), heading_);
     }
-    const bool text = col.numberFormat.empty() || col.numberFormat == "@";
+    // Texts (and numbers shown as words) centred, numbers to the right.
+    const bool text = col.numberFormat.empty() || col.numberFormat == "@" ||
+                      col.numberFormat.find('"') != std::string::npos;
     worksheet_write_string(sheet, bandRow - 1, c, col.cell.c_str(), Band(col.numberFormat, text));
   }
   worksheet_set_row(sheet, top, 18, nullptr);

@@ -542,8 +542,10 @@ void Worksheet::AutoFitColumns() {
           start = end + 1;
         }
       }
-      const double scale = styles.FontSize(xf) / 11.0 * (styles.IsBold(xf) ? 1.1 : 1.0);
-      const double width = std::min(255.0, characters * scale + 1.7);
+      // Widths count digits of the default 11 pt font; a bold face or a
+      // substituted font runs wider, so the estimate errs on the wide side.
+      const double scale = styles.FontSize(xf) / 11.0 * (styles.IsBold(xf) ? 1.2 : 1.1);
+      const double width = std::min(255.0, characters * scale + 2.0);
       widths[col] = std::max(widths[col], width);
     }
   }
