@@ -7,6 +7,7 @@
 // the combination text is rewritten only from the first index that changed.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "geodesy/Combinatorics.hpp"
 #include "geodesy/DisplayPattern.hpp"
@@ -74,7 +75,11 @@ bool TDonusum2D::AutoSearch(const Separators& sep) {
   if (low < 1) low = 1;
 
   std::int64_t count = 0;
-  for (int k = low; k <= high; ++k) count += Combination(pointCount, k);
+  for (int k = low; k <= high; ++k) {
+    // Saturates: with hundreds of points the count leaves the 64-bit range.
+    const std::int64_t c = Combination(pointCount, k);
+    count = c > INT64_MAX - count ? INT64_MAX : count + c;
+  }
   if (OnSearchCount) OnSearchCount(count);
   if (low > high) return true;
 

@@ -139,6 +139,21 @@ TEST(AutoSearch, Bounds) {
   }
 }
 
+TEST(AutoSearch, CountSaturatesBeyondSixtyFourBits) {
+  TDonusum2D engine;
+  engine.SetPointCount(200);  // C(200, 100) alone is about 9e58
+  engine.SetCriteria({crMaxNok, crMinNok});
+  engine.CompareParams().MinNok = 4;
+  engine.CompareParams().MaxNok = 200;
+  std::int64_t count = 0;
+  engine.OnSearchCount = [&](std::int64_t c) { count = c; };
+  engine.OnSearchStep = [](bool, int, int, const std::string&, const std::string&,
+                           const std::string&, long double, long double, bool&) {};
+  // All points at the origin: the first combination stops the search.
+  EXPECT_THROW(engine.AutoSearch(kPointSeparators), EDonusum2DArithmetic);
+  EXPECT_EQ(count, INT64_MAX);
+}
+
 TEST(AutoSearch, ScaleCriterionComparesTheRoundedPpmText) {
   // One combination of the exact square: the scale difference is the only
   // quantity near its limit.
