@@ -26,7 +26,8 @@ class ReportDataSet {
   virtual bool Eof() const = 0;
 
   // The current record's value of `column`, one of ColumnNames() as spelled
-  // there; a null value is an empty CellValue.
+  // there; a null value is an empty CellValue, and so is every value while
+  // Eof() is true (a template may name columns outside its band).
   virtual CellValue Value(std::string_view column) const = 0;
 };
 

@@ -122,22 +122,22 @@ void TReport::Fill(Workbook& workbook) {
     if (!seen.insert(report).second) {
       throw Error("Alt raporlar birbirini gösteriyor; rapor oluşturulamadı!");
     }
-    report->FillSheet(workbook);
+    report->FillSheet(workbook, Template.filename().string());
   }
 }
 
-void TReport::FillSheet(Workbook& workbook) {
+void TReport::FillSheet(Workbook& workbook, const std::string& templateName) {
   if (DataSet == nullptr) throw Error("Rapor için veri kümesi belirtilmemiş!");
   Worksheet* found = TemplSheet.empty() ? &workbook.SheetAt(0) : workbook.FindSheet(TemplSheet);
   if (found == nullptr) {
-    throw Error("\"" + TemplSheet + "\" sayfası " + Template.filename().string() +
+    throw Error("\"" + TemplSheet + "\" sayfası " + templateName +
                 " rapor şablonunda bulunamadı!");
   }
   Worksheet& sheet = *found;
 
   int bandFirst = 0, bandLast = -1;
   if (auto band = workbook.DefinedName(kBandName, sheet); band && !BandRows(*band, bandFirst, bandLast)) {
-    throw Error(Template.filename().string() + " rapor şablonundaki \"" + kBandName +
+    throw Error(templateName + " rapor şablonundaki \"" + kBandName +
                 "\" alanı geçerli bir satır aralığı değil!");
   }
   const int bandRows = bandLast - bandFirst + 1;  // 0 without a band

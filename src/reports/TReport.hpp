@@ -73,7 +73,7 @@ class TReport {
   void Fill(Workbook& workbook);
 
  private:
-  void FillSheet(Workbook& workbook);
+  void FillSheet(Workbook& workbook, const std::string& templateName);
 };
 
 }  // namespace revevora

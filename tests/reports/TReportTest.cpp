@@ -411,7 +411,12 @@ TEST_F(TReportTest, MissingSheetAndEmptyDataSet) {
   report.DataSet = &empty;
   report.Template = ProgramFile("HizHesabi.xlsx");
   report.TemplSheet = "Yok";
-  EXPECT_THROW(report.Build(), Error);
+  try {
+    report.Build();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "\"Yok\" sayfası HizHesabi.xlsx rapor şablonunda bulunamadı!");
+  }
   EXPECT_EQ(FilesInTemp(), 0u);
 
   report.TemplSheet.clear();
