@@ -125,7 +125,9 @@ void XlsxPackage::Write(const std::filesystem::path& target) const {
       zip_source_free(source);
       throw fail();
     }
-    zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+    // Level 1: a filled report is written once and opened at once; the highest
+    // level (libzip's default) cost more time than the whole fill.
+    zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
   }
   if (zip_close(archive.get()) != 0) throw fail();
   archive.release();  // closed
