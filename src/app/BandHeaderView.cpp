@@ -83,8 +83,8 @@ void BandHeaderView::paintSection(QPainter* painter, const QRect& rect, int logi
   style()->drawControl(QStyle::CE_Header, &opt, painter, this);
   painter->restore();
   // Lower row: the column's own caption.
-  QHeaderView::paintSection(painter, QRect(rect.left(), split, rect.width(), rect.bottom() - split + 1),
-                            logicalIndex);
+  QHeaderView::paintSection(
+      painter, QRect(rect.left(), split, rect.width(), rect.bottom() - split + 1), logicalIndex);
 }
 
 }  // namespace revevora

@@ -10,7 +10,8 @@ CommandList::CommandList(QObject* parent) : QObject(parent) {
   // aboutToBlock is the moment the loop has run out of work. Updating a rule may
   // repaint a button, which wakes the loop once more; the next pass changes
   // nothing, so the loop then sleeps.
-  if (auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
+  if (auto* dispatcher =
+          QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CommandList::UpdateAll);
   }
 }

@@ -40,9 +40,14 @@ BandHeaderView* DataGrid::UseBandHeader() {
 }
 
 void DataGrid::FitColumnsOnce() {
-  if (fitted_ || !model_ || model_->rowCount() == 0) return;
+  if (fitted_ || !model_ || model_->rowCount() == 0 || !isVisible()) return;
   resizeColumnsToContents();
   fitted_ = true;
+}
+
+void DataGrid::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  FitColumnsOnce();
 }
 
 void DataGrid::FollowTableCursor(int row) {

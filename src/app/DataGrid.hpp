@@ -27,11 +27,13 @@ class DataGrid : public QTableView {
   // Replaces the horizontal header by a two-level band header and returns it.
   BandHeaderView* UseBandHeader();
 
-  // Fits the columns to their contents once, when the grid first shows rows.
+  // Fits the columns to their contents once, when the grid is first on screen with
+  // rows (the texts are final then: display events are bound when a table opens).
   void FitColumnsOnce();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FollowTableCursor(int row);

@@ -129,9 +129,9 @@ QWidget* ElipsoidView::BuildFormatHelp() {
       {});
   QWidget* line2 = FormatLine(panel, QStringLiteral("   No       X      Y     Z   Vx   Vy    Vz "),
                               {{QStringLiteral("Epok"), Qt::red}});
-  QWidget* line3 = FormatLine(panel, QStringLiteral("   No       X      Y     Z"),
-                              {{QStringLiteral("Vx   Vy    Vz "), Qt::blue},
-                               {QStringLiteral("Epok"), Qt::red}});
+  QWidget* line3 =
+      FormatLine(panel, QStringLiteral("   No       X      Y     Z"),
+                 {{QStringLiteral("Vx   Vy    Vz "), Qt::blue}, {QStringLiteral("Epok"), Qt::red}});
 
   lbFormat1 = MakeMarker(panel, "lbFormat1");
   lbFormat2 = MakeMarker(panel, "lbFormat2");
@@ -152,8 +152,8 @@ QWidget* ElipsoidView::BuildFormatHelp() {
     QWidget* line;
     QLabel* marker;
   };
-  for (const Row& row : {Row{lbl1, line1, lbFormat1}, Row{lbl2, line2, lbFormat2},
-                         Row{lbl3, line3, lbFormat3}}) {
+  for (const Row& row :
+       {Row{lbl1, line1, lbFormat1}, Row{lbl2, line2, lbFormat2}, Row{lbl3, line3, lbFormat3}}) {
     // Sized for the bold font the help switches to, so that nothing is clipped then.
     QFont bold = row.caption->font();
     bold.setBold(true);
@@ -177,19 +177,27 @@ QWidget* ElipsoidView::BuildFormatHelp() {
 
 QLabel* ElipsoidView::CaptionLabel(int n) const {
   switch (n) {
-    case 1: return lbl1;
-    case 2: return lbl2;
-    case 3: return lbl3;
-    default: return nullptr;
+    case 1:
+      return lbl1;
+    case 2:
+      return lbl2;
+    case 3:
+      return lbl3;
+    default:
+      return nullptr;
   }
 }
 
 QLabel* ElipsoidView::Marker(int n) const {
   switch (n) {
-    case 1: return lbFormat1;
-    case 2: return lbFormat2;
-    case 3: return lbFormat3;
-    default: return nullptr;
+    case 1:
+      return lbFormat1;
+    case 2:
+      return lbFormat2;
+    case 3:
+      return lbFormat3;
+    default:
+      return nullptr;
   }
 }
 

@@ -22,8 +22,8 @@ QStringList QtPatterns(const QString& patterns) {
   auto add = [&out](const QString& p) {
     if (!p.isEmpty() && !out.contains(p)) out << p;
   };
-  for (QString p : patterns.split(QRegularExpression(QStringLiteral("[;\\s]+")),
-                                  Qt::SkipEmptyParts)) {
+  for (QString p :
+       patterns.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts)) {
     if (p == QStringLiteral("*.*")) p = QStringLiteral("*");
     add(p);
     const qsizetype dot = p.lastIndexOf('.');

@@ -80,8 +80,9 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
       if (IsBoolean(index.column())) return {};
       return QString::fromStdString(table_.DisplayTextAt(row, f));
     case Qt::EditRole:
-      if (IsBoolean(index.column())) return !IsNullValue(table_.ValueAt(row, f)) &&
-                                            table_.ValueAt(row, f) != Value{std::int64_t{0}};
+      if (IsBoolean(index.column()))
+        return !IsNullValue(table_.ValueAt(row, f)) &&
+               table_.ValueAt(row, f) != Value{std::int64_t{0}};
       return QString::fromStdString(table_.EditTextAt(row, f));
     case Qt::CheckStateRole:
       if (!IsBoolean(index.column())) return {};
@@ -206,8 +207,8 @@ void TableModel::CurrentChanged(Table&) {
 }
 
 void TableModel::StateChanged(Table&) {
-  const bool opened = std::find(fieldIndexes_.begin(), fieldIndexes_.end(), -1) !=
-                      fieldIndexes_.end();
+  const bool opened =
+      std::find(fieldIndexes_.begin(), fieldIndexes_.end(), -1) != fieldIndexes_.end();
   if (table_.State() == TableState::Inactive || opened) {
     TableReset(table_);
     return;

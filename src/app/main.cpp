@@ -2,6 +2,7 @@
 // sequence), the event loop until the main window closes.
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 #include <filesystem>
 
@@ -20,9 +21,11 @@ int main(int argc, char** argv) {
   }
 
   // The program's folder is the folder of the running executable.
-  const std::filesystem::path programFolder =
-      QCoreApplication::applicationDirPath().toStdString();
+  const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
   revevora::TfrmMain frmMain(programFolder);
+  // Maximised and centred: the window first takes the screen's free area, so it
+  // fills the screen also where no window manager acts on the maximise request.
+  if (const QScreen* screen = frmMain.screen()) frmMain.setGeometry(screen->availableGeometry());
   frmMain.showMaximized();
   // The plot window is created here once it exists.
   return QApplication::exec();

@@ -16,7 +16,9 @@ std::vector<std::string> Program::HakkindaCreate() {
       kProductLine,
       "",
       // The disclaimer block of eight lines, empty as the program has always had it.
+      // clang-format off
       "", "", "", "", "", "", "", "",
+      // clang-format on
       "",
       "Teşekkürler...",
       "",

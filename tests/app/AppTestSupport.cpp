@@ -1,8 +1,9 @@
 #include "app/AppTestSupport.hpp"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
-#include <unistd.h>
 
 // Qt's libraries (fontconfig, the platform plugin) keep memory until the process
 // ends, which LeakSanitizer would report as leaks of every window test. The test's

@@ -148,9 +148,9 @@ TEST(FilePromptTest, RemembersTheFolderOfTheLastConfirmedFile) {
     d.findChild<QLineEdit*>()->setText("sonuc");
     static_cast<QDialog&>(d).accept();
   });
-  ASSERT_TRUE(ui.DosyadanOkuSor(
-      "Koordinat Dosyası Oluştur", name, "*.txt",
-      "Text Dosyası (*.txt)|*.txt|Virgülle Ayrılmış Dosya (*.csv)|*.csv", false));
+  ASSERT_TRUE(ui.DosyadanOkuSor("Koordinat Dosyası Oluştur", name, "*.txt",
+                                "Text Dosyası (*.txt)|*.txt|Virgülle Ayrılmış Dosya (*.csv)|*.csv",
+                                false));
   EXPECT_EQ(std::filesystem::path(name), existing);
   EXPECT_EQ(ui.RememberedFolder().toStdString(), second.path().string());
 }

@@ -69,12 +69,9 @@ TEST_F(MainWindowTest, OpensWithSixSheetsInOrderAndFullCaption) {
   EXPECT_TRUE(ui.errors.empty());
   EXPECT_TRUE(window->Started());
   EXPECT_EQ(window->windowTitle(), "Revevora 3.1");
-  const QStringList expected = {"Hız Kestirimi",
-                                "Epok Kaydırma İşlemleri",
-                                "Elipsoid Parametreleri - Dosya Formatları",
-                                "Jeodezik Formatlar",
-                                "Dönüşüm Testi",
-                                "Hakkında"};
+  const QStringList expected = {
+      "Hız Kestirimi",      "Epok Kaydırma İşlemleri", "Elipsoid Parametreleri - Dosya Formatları",
+      "Jeodezik Formatlar", "Dönüşüm Testi",           "Hakkında"};
   QStringList captions;
   for (int i = 0; i < window->myPageControl->count(); ++i) {
     captions << window->myPageControl->tabText(i);

@@ -20,9 +20,9 @@ class TableModelTest : public ::testing::Test {
     test::App();
     test::LoopErrors().clear();
     db.Connect();
-    db.CreateMemoryTable("T", {{"SEC", FieldType::Boolean, 0},
-                               {"NO", FieldType::Text, 20},
-                               {"X", FieldType::Float, 0}});
+    db.CreateMemoryTable(
+        "T",
+        {{"SEC", FieldType::Boolean, 0}, {"NO", FieldType::Text, 20}, {"X", FieldType::Float, 0}});
     table.Open();
     table.FieldByName("X").DisplayFormat = "#######0.0000";
     for (int i = 0; i < 3; ++i) {
@@ -33,8 +33,8 @@ class TableModelTest : public ::testing::Test {
       table.Post();
     }
     model = std::make_unique<TableModel>(
-        table, std::vector<ColumnSpec>{{"SEC", "Seç", true}, {"NO", "Nokta No", false},
-                                       {"X", "X", true}});
+        table,
+        std::vector<ColumnSpec>{{"SEC", "Seç", true}, {"NO", "Nokta No", false}, {"X", "X", true}});
   }
   void TearDown() override {
     EXPECT_TRUE(test::LoopErrors().empty());
@@ -106,16 +106,16 @@ TEST(BandHeaderTest, BandsSpanTheirColumnsAboveTheColumnCaptions) {
   view.setHorizontalHeader(header);
   Database db;
   db.Connect();
-  db.CreateMemoryTable("B", {{"NO", FieldType::Text, 20}, {"X1", FieldType::Float, 0},
-                             {"Y1", FieldType::Float, 0}, {"Vx", FieldType::Float, 0}});
+  db.CreateMemoryTable("B", {{"NO", FieldType::Text, 20},
+                             {"X1", FieldType::Float, 0},
+                             {"Y1", FieldType::Float, 0},
+                             {"Vx", FieldType::Float, 0}});
   Table table(db, "B", "MEMORY");
   table.Open();
   TableModel model(table, {{"NO", "Nokta No"}, {"X1", "X"}, {"Y1", "Y"}, {"Vx", "Vx"}});
   view.setModel(&model);
   const int plain = header->sizeHint().height();
-  header->SetBands({{"", 0, 1},
-                    {"Kartezyen Koordinatlar - Sol", 1, 2},
-                    {"Hız Vektörleri", 3, 1}});
+  header->SetBands({{"", 0, 1}, {"Kartezyen Koordinatlar - Sol", 1, 2}, {"Hız Vektörleri", 3, 1}});
   view.resize(600, 200);
   view.show();
   EXPECT_EQ(header->sizeHint().height(), 2 * plain);

@@ -1,10 +1,10 @@
 // The program-wide state and start steps without a window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <deque>
 #include <filesystem>
-#include <unistd.h>
 
 #include "data/Field.hpp"
 #include "sheets/Program.hpp"

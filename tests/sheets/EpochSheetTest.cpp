@@ -1,0 +1,397 @@
+// The epoch sheet's operations on small point files, without a window.
+#include <algorithm>
+#include <cmath>
+
+#include "EpochTestSupport.hpp"
+#include "geodesy/DisplayPattern.hpp"
+#include "pointfiles/PointFile.hpp"
+
+namespace revevora::testing {
+namespace {
+
+using std::chrono::day;
+using std::chrono::month;
+using std::chrono::year;
+using std::chrono::year_month_day;
+
+constexpr std::int64_t kGrs80 = 1;
+constexpr std::int64_t kHayford = 3;
+
+class EpochSheetTest : public EpochSheetFixture {};
+
+// --- Reading -------------------------------------------------------------------------
+
+TEST_F(EpochSheetTest, ReadsLinesOfFourSevenAndEightWordsOnly) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  EXPECT_EQ(ui.prompts.at(0), "Koordinat Dosyası oku|*.*|Tüm Dosyalar|*.*|open");
+  EXPECT_TRUE(ui.errors.empty());
+  // The header line (4 words, not numbers), 5/6/9 words, the bad number and the
+  // blank lines are dropped.
+  ASSERT_EQ(Nokta().RecordCount(), 5);
+  EXPECT_EQ(TextAt(0, "NO"), "ANKR");
+  EXPECT_DOUBLE_EQ(At(0, "X1"), 4121948.5);
+  EXPECT_DOUBLE_EQ(At(0, "Vx"), -0.0203);
+  EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2005.0);
+  EXPECT_EQ(TextAt(1, "NO"), "ISTA");  // tab and runs of blanks between the words
+  EXPECT_DOUBLE_EQ(At(1, "Z1"), 4171267.1);
+  EXPECT_DOUBLE_EQ(At(1, "Vz"), 0.009);
+  EXPECT_TRUE(NullAt(1, "EPOK1"));
+  EXPECT_EQ(TextAt(2, "NO"), "COKUZUNNOKTAADI_1234");  // cut to 20 characters
+  EXPECT_TRUE(NullAt(2, "Vx"));
+  EXPECT_EQ(TextAt(4, "NO"), "ANK2");
+  // The table stands on the last row read; its longitude (32.76°) gives zone 33.
+  EXPECT_EQ(Nokta().RecNo(), 4);
+  EXPECT_EQ(Sheet().DOMEntry(), 3);
+}
+
+TEST_F(EpochSheetTest, DecimalCommaFileInTurkishLocaleAndPointFileRejectedThere) {
+  program.SetSeparators(kTurkishSeparators);
+  ReadThroughCommand(Data("points_mixed_comma.txt"));
+  ASSERT_EQ(Nokta().RecordCount(), 5);
+  EXPECT_DOUBLE_EQ(At(0, "X1"), 4121948.5);
+  EXPECT_DOUBLE_EQ(At(3, "Vy"), 0.01);
+  // The same file with points: the lines do not convert and are dropped one by one.
+  ReadThroughCommand(Data("points_mixed.txt"));
+  EXPECT_EQ(Nokta().RecordCount(), 0);
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(EpochSheetTest, EmptyFileAndCancelledPromptKeepThePoints) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  ReadThroughCommand(Data("empty.txt"));
+  EXPECT_EQ(Nokta().RecordCount(), 5);
+  Sheet().actNoktaOkuExecute();  // no file queued: cancelled
+  EXPECT_EQ(Nokta().RecordCount(), 5);
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(EpochSheetTest, UnreadableFileShowsTheMessageAndKeepsNokta) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  Sheet().SetDOMEntry(std::nullopt);
+  ReadThroughCommand(folder / "yok.txt");
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0], "Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!");
+  EXPECT_EQ(Nokta().RecordCount(), 5);
+  EXPECT_EQ(TextAt(0, "NO"), "ANKR");
+  EXPECT_EQ(Sheet().DOMEntry(), 3);  // the zone is still worked out after a failed read
+  EXPECT_THROW(Sheet().ReadPointFile(folder), FileReadError);  // a folder is no file
+}
+
+TEST_F(EpochSheetTest, ZoneOutsideTheListLeavesNoSelection) {
+  // Longitude 20.0°: central meridian 21, before the list's first entry.
+  ReadThroughCommand(Write("west.txt", "P 5000000.0 1819851.0 3800000.0\n"));
+  ASSERT_EQ(Nokta().RecordCount(), 1);
+  EXPECT_FALSE(Sheet().DOMEntry().has_value());
+}
+
+TEST_F(EpochSheetTest, EveryOpeningResetsTheSourceSide) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  Sheet().rgCografiGridSecimChanging(1);
+  int told = 0;
+  Sheet().OnValuesChanged = [&] { ++told; };
+  ReadThroughCommand(Data("points_mixed.txt"));
+  EXPECT_EQ(Sheet().CografiGridSecim(), 0);
+  EXPECT_GT(told, 0);
+}
+
+// --- Mode, date and epochs --------------------------------------------------------------
+
+TEST_F(EpochSheetTest, ModeCaptions) {
+  EXPECT_EQ(Sheet().Texts().epok1Caption, "Ref. Epoğu");  // mode 0 from the start
+  EXPECT_EQ(Sheet().Texts().oteleCaption, "Ötele <Ölçü Epoğuna>");
+  EXPECT_TRUE(Sheet().Texts().dayanakRefEpokEnabled);
+  EXPECT_FALSE(Sheet().Texts().arsivRefEpokEnabled);
+  Sheet().grpKaydirmaTipiChanging(1);
+  const auto& t = Sheet().Texts();
+  EXPECT_EQ(t.epok1Caption, "Ölçü Epoğu");
+  EXPECT_EQ(t.epok2Caption, "Ref. Epoğu");
+  EXPECT_EQ(t.noktaOkuCaption, "Hesaplanan Nokta Koord. Oku");
+  EXPECT_EQ(t.oteleCaption, "Ötele <Ref. Epoğuna>");
+  EXPECT_TRUE(t.arsivRefEpokEnabled);
+  EXPECT_FALSE(t.dayanakRefEpokEnabled);
+  EXPECT_THROW(Sheet().grpKaydirmaTipiChanging(2), RangeError);
+}
+
+TEST_F(EpochSheetTest, MeasurementDateOfALeapYearInBothModesAndClearing) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  EXPECT_EQ(Sheet().SonucOlcuTarihText(), ".............");
+  const year_month_day may15{year(2008), month(5), day(15)};  // day 136
+  const double epoch = 2008.0 + 136.0 / 365.25;
+  Sheet().edOlcuTarihiDateTimeChange(may15);
+  EXPECT_EQ(Sheet().SonucOlcuTarihText(), "2008.37");
+  EXPECT_DOUBLE_EQ(static_cast<double>(program.MeasurementEpoch), epoch);
+  for (int row = 0; row < 5; ++row) EXPECT_DOUBLE_EQ(At(row, "EPOK2"), epoch) << row;
+  EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2005.0);  // mode 0 leaves the left epoch alone
+
+  // Mode 1 writes the date into the left epoch; a mode change alone moves nothing.
+  program.SetSeparators(kTurkishSeparators);
+  Sheet().grpKaydirmaTipiChanging(1);
+  EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2005.0);
+  const year_month_day jan1{year(2007), month(1), day(1)};
+  Sheet().edOlcuTarihiDateTimeChange(jan1);
+  EXPECT_EQ(Sheet().SonucOlcuTarihText(), "2007,00");
+  EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2007.0 + 1.0 / 365.25);
+  EXPECT_DOUBLE_EQ(At(0, "EPOK2"), epoch);
+
+  Sheet().edOlcuTarihiDateTimeChange(std::nullopt);  // "Sil"
+  EXPECT_EQ(Sheet().SonucOlcuTarihText(), ".........");
+  EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2007.0 + 1.0 / 365.25);
+  EXPECT_DOUBLE_EQ(At(0, "EPOK2"), epoch);
+  EXPECT_EQ(Sheet().TarihText(), "");
+}
+
+TEST_F(EpochSheetTest, ReferenceEpochsFillTheirColumnBlankAsZeroAndRefuseOutOfRange) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  EXPECT_TRUE(Sheet().edDayanakRefEpokChange(2005.0));
+  for (int row = 0; row < 5; ++row) EXPECT_DOUBLE_EQ(At(row, "EPOK1"), 2005.0);
+  EXPECT_TRUE(Sheet().edArsivRefEpokChange(std::nullopt));  // a blank edit counts as 0
+  for (int row = 0; row < 5; ++row) EXPECT_DOUBLE_EQ(At(row, "EPOK2"), 0.0);
+
+  for (double refused : {-0.5, 2015.01, std::nan("")}) {
+    EXPECT_FALSE(Sheet().edDayanakRefEpokChange(refused)) << refused;
+    EXPECT_DOUBLE_EQ(Sheet().DayanakRefEpok(), 2005.0);
+  }
+  EXPECT_EQ(ui.informations.size(), 3u);
+  EXPECT_EQ(ui.informations[0], "Dayanak Nok. Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
+  EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2005.0);
+}
+
+// --- Shift ----------------------------------------------------------------------------
+
+TEST_F(EpochSheetTest, ShiftOfThreeAndAHalfYears) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  EXPECT_FALSE(Sheet().actOteleUpdate());  // mode 0 needs the base epoch
+  Sheet().edDayanakRefEpokChange(2005.0);
+  EXPECT_TRUE(Sheet().actOteleUpdate());
+  Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2008), month(7), day(2)});
+  // EPOK2 3.5 years after EPOK1 on the first row, by a grid edit.
+  Nokta().First();
+  Nokta().Edit();
+  Nokta().FieldByName("EPOK2").SetFloat(2008.5);
+  Nokta().FieldByName("Vx").SetFloat(-0.02);
+  Sheet().actOteleExecute();  // posts the edit first
+  EXPECT_NEAR(At(0, "X2"), 4121948.5 - 0.07, 1e-9);
+  EXPECT_NEAR(At(0, "Y2"), 2652187.9 + 3.5 * 0.0081, 1e-9);
+  // Rows without velocities get no right coordinates.
+  EXPECT_TRUE(NullAt(2, "X2"));
+  EXPECT_TRUE(NullAt(4, "Z2"));
+  EXPECT_FALSE(NullAt(3, "Z2"));
+
+  // A row without an epoch keeps its right coordinates.
+  Nokta().MoveTo(3);
+  Nokta().Edit();
+  Nokta().FieldByName("EPOK1").Clear();
+  Nokta().FieldByName("Vx").SetFloat(5.0);
+  Nokta().Post();
+  const double kept = At(3, "X2");
+  Sheet().actOteleExecute();
+  EXPECT_DOUBLE_EQ(At(3, "X2"), kept);
+
+  // Mode 1 needs the archive epoch instead.
+  Sheet().grpKaydirmaTipiChanging(1);
+  EXPECT_FALSE(Sheet().actOteleUpdate());
+  Sheet().edArsivRefEpokChange(2005.0);
+  EXPECT_TRUE(Sheet().actOteleUpdate());
+}
+
+TEST_F(EpochSheetTest, ShiftUnavailableOnAnEmptyTable) {
+  Sheet().edDayanakRefEpokChange(2005.0);
+  EXPECT_FALSE(Sheet().actOteleUpdate());
+}
+
+// --- Ellipsoid ------------------------------------------------------------------------
+
+TEST_F(EpochSheetTest, TheEllipsoidOfOneRowGoesToEveryRow) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  Nokta().MoveTo(2);
+  Sheet().ElipsoidSec(kHayford);
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(At(row, "Elipsoid_ID"), kHayford) << row;
+  EXPECT_EQ(Nokta().State(), TableState::Browse);
+  EXPECT_EQ(Nokta().RecNo(), 2);
+  EXPECT_EQ(Nokta().FieldByName("Elipsoid_ID").DisplayText(), "International 1924 (Hayford)");
+}
+
+// --- Geographic and grid coordinates --------------------------------------------------
+
+TEST_F(EpochSheetTest, ComputeDoesNothingWithoutAnEllipsoidAndReportsAnUnknownOne) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  Sheet().actCalculateCogAndGridCoordinatesExecute();
+  EXPECT_TRUE(NullAt(0, "ENLEM"));
+  EXPECT_TRUE(ui.errors.empty());
+
+  Sheet().ElipsoidSec(999);
+  Sheet().actCalculateCogAndGridCoordinatesExecute();
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0], "Elipsoid Bulunamadı");
+  EXPECT_TRUE(NullAt(0, "ENLEM"));
+}
+
+TEST_F(EpochSheetTest, ComputeFillsEveryRowAndShowsDegreeText) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  Sheet().ElipsoidSec(kGrs80);
+  Nokta().MoveTo(1);
+  ASSERT_TRUE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
+  Sheet().actCalculateCogAndGridCoordinatesExecute();
+  EXPECT_TRUE(ui.informations.empty());
+  EXPECT_EQ(Nokta().RecNo(), 1);  // the cursor stays where the user left it
+  for (int row = 0; row < 5; ++row) {
+    EXPECT_FALSE(NullAt(row, "GridX")) << row;
+    EXPECT_DOUBLE_EQ(At(row, "GridZ"), At(row, "h_Elipsoidal"));
+  }
+  // Zone 33: the easting of ANKR (32.76°E) lies west of the false easting.
+  EXPECT_LT(At(0, "GridY"), 500000.0);
+  EXPECT_GT(At(0, "GridY"), 470000.0);
+  const std::string latitude = Nokta().DisplayTextAt(0, Nokta().FieldByName("ENLEM").Index());
+  EXPECT_EQ(latitude.substr(0, 4), "39° ");
+  EXPECT_EQ(latitude.back(), 'N');
+  EXPECT_EQ(Nokta().DisplayTextAt(0, Nokta().FieldByName("BOYLAM").Index()).back(), 'E');
+  EXPECT_EQ(Nokta().DisplayTextAt(0, Nokta().FieldByName("Elipsoid_ID").Index()), "GRS80");
+}
+
+TEST_F(EpochSheetTest, WithoutAZoneOnlyGeographicCoordinatesAreComputed) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  Sheet().ElipsoidSec(kGrs80);
+  Sheet().SetDOMEntry(std::nullopt);
+  Sheet().actCalculateCogAndGridCoordinatesExecute();
+  ASSERT_EQ(ui.informations.size(), 1u);
+  EXPECT_NE(ui.informations[0].find("Dilim Orta Meridyeni"), std::string::npos);
+  EXPECT_FALSE(NullAt(0, "ENLEM"));
+  EXPECT_TRUE(NullAt(0, "GridX"));
+  EXPECT_TRUE(NullAt(0, "GridY"));
+  EXPECT_TRUE(NullAt(0, "GridZ"));
+}
+
+TEST_F(EpochSheetTest, RightSideRowsWithoutShiftedCoordinatesStayEmpty) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  Sheet().ElipsoidSec(kGrs80);
+  Sheet().edDayanakRefEpokChange(2005.0);
+  Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2008), month(5), day(15)});
+  Sheet().actOteleExecute();
+  Nokta().First();  // ANKR has velocities, so X2
+  Sheet().rgCografiGridSecimChanging(1);
+  Sheet().rgCografiGridSecimClick();  // recomputes at once
+  EXPECT_FALSE(NullAt(0, "ENLEM"));
+  EXPECT_FALSE(NullAt(3, "ENLEM"));
+  EXPECT_TRUE(NullAt(2, "ENLEM"));  // no velocity, no right coordinates
+  EXPECT_TRUE(NullAt(4, "GridX"));
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(EpochSheetTest, RightSourceWithoutCoordinatesDisablesComputeAndClearsDerivedValues) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  Sheet().ElipsoidSec(kGrs80);
+  Sheet().actCalculateCogAndGridCoordinatesExecute();
+  ASSERT_FALSE(NullAt(0, "ENLEM"));
+  EXPECT_FALSE(Sheet().SagKaynakEnabled());  // the current row has no X2
+  Sheet().rgCografiGridSecimChanging(1);
+  EXPECT_FALSE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
+  for (int row = 0; row < 5; ++row)
+    for (const char* column : {"ENLEM", "BOYLAM", "h_Elipsoidal", "GridX", "GridY", "GridZ"})
+      EXPECT_EQ(At(row, column), 0.0) << row << column;
+  // Nothing left to clear: the rule does not reread the table again.
+  int resets = 0;
+  struct Counter : TableListener {
+    int& n;
+    explicit Counter(int& c) : n(c) {}
+    void TableReset(Table&) override { ++n; }
+    void RowChanged(Table&, int) override {}
+    void CurrentChanged(Table&) override {}
+    void StateChanged(Table&) override {}
+  } counter(resets);
+  Nokta().AddListener(&counter);
+  EXPECT_FALSE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
+  Nokta().RemoveListener(&counter);
+  EXPECT_EQ(resets, 0);
+}
+
+// --- Coordinate files -----------------------------------------------------------------
+
+class CoordinateFileTest : public EpochSheetFixture {
+ protected:
+  void Prepare(Separators separators) {
+    program.SetSeparators(separators);
+    ReadThroughCommand(Write("p.txt", separators.decimal == ','
+                                          ? "A 4121948,5 2652187,9 4069023,8 -0,02 0,01 0,01\n"
+                                            "B 4121900 2652100 4069000\n"
+                                          : "A 4121948.5 2652187.9 4069023.8 -0.02 0.01 0.01\n"
+                                            "B 4121900 2652100 4069000\n"));
+    Sheet().ElipsoidSec(kGrs80);
+    Sheet().edDayanakRefEpokChange(2005.0);
+    Nokta().First();
+    Nokta().Edit();
+    Nokta().FieldByName("EPOK2").SetFloat(2006.0);
+    Nokta().Post();
+    Sheet().actOteleExecute();
+    Sheet().actCalculateCogAndGridCoordinatesExecute();
+  }
+};
+
+TEST_F(CoordinateFileTest, GridFileSeparatorsByExtensionInBothLocales) {
+  for (const Separators sep : {kPointSeparators, kTurkishSeparators}) {
+    Prepare(sep);
+    Sheet().SetActiveView(EpochSheet::kGrid);
+    ASSERT_TRUE(Sheet().actSaveNoktaUpdate());
+    EXPECT_EQ(Sheet().actSaveNoktaCaption(), "GRID Koordinatları Dosyaya Kaydet");
+    for (const char* name : {"g.csv", "g.CSV", "g.ncn", "g.txt"}) {
+      ui.files.push_back((folder / name).string());
+      Sheet().actSaveNoktaExecute();
+      const std::string text = Slurp(folder / name);
+      const bool csv = name[2] == 'c' || name[2] == 'C';
+      const std::string s = csv ? "," : " ";
+      const auto f = [&](const char* column, int row) {
+        return FormatPattern("#######0.0000", At(row, column), sep);
+      };
+      EXPECT_EQ(text, "A" + s + f("GridY", 0) + s + f("GridX", 0) + s + f("GridZ", 0) + "\r\n" +
+                          "B" + s + f("GridY", 1) + s + f("GridX", 1) + s + f("GridZ", 1) +
+                          "\r\n")
+          << name;
+      // Four decimals, the locale's separator inside the numbers.
+      EXPECT_NE(text.find(std::string(1, sep.decimal) + "0"), std::string::npos);
+    }
+    EXPECT_EQ(ui.prompts.back(),
+              "Koordinat Dosyası Oluştur|*.txt|Text Dosyası (*.txt)|*.txt|Virgülle Ayrılmış Dosya "
+              "(*.csv)|*.csv|Netcad Nokta Dosyası (*.ncn)|*.ncn|save");
+  }
+  // With the decimal comma a ".csv" line carries commas inside and between numbers.
+  const std::string csv = Slurp(folder / "g.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.begin() + csv.find('\r'), ','), 3 + 3);
+}
+
+TEST_F(CoordinateFileTest, CartesianFileWritesEmptyTextForRowsWithoutShift) {
+  Prepare(kPointSeparators);
+  Sheet().SetActiveView(EpochSheet::kEpokKaydirma);
+  Nokta().First();
+  ASSERT_TRUE(Sheet().actSaveNoktaUpdate());
+  EXPECT_EQ(Sheet().actSaveNoktaCaption(), "KARTEZYEN Koordinatları Dosyaya Kaydet");
+  Sheet().WriteCoordinateFile(folder / "k.txt", EpochSheet::kEpokKaydirma);
+  EXPECT_EQ(Slurp(folder / "k.txt"),
+            "A 4121948.4800 2652187.9100 4069023.8100\r\n"
+            "B   \r\n");
+  // Overwrites whole and leaves nothing beside it.
+  Sheet().WriteCoordinateFile(folder / "k.txt", EpochSheet::kEpokKaydirma);
+  EXPECT_FALSE(std::filesystem::exists(folder / "k.txt.yaziliyor~"));
+  EXPECT_THROW(Sheet().WriteCoordinateFile(folder / "yok" / "k.txt", EpochSheet::kEpokKaydirma),
+               Error);
+}
+
+TEST_F(CoordinateFileTest, AvailabilityAndCaptionsByView) {
+  EXPECT_EQ(Sheet().actSaveNoktaCaption(), "Koordinat Dosyası Olarak Kaydet");
+  EXPECT_FALSE(Sheet().actSaveNoktaUpdate());  // empty table
+  EXPECT_FALSE(Sheet().actSendToExcelUpdate());
+  Prepare(kPointSeparators);
+  Nokta().Last();  // B: no right coordinates, but geographic ones
+  Sheet().SetActiveView(EpochSheet::kEpokKaydirma);
+  EXPECT_FALSE(Sheet().actSaveNoktaUpdate());
+  EXPECT_FALSE(Sheet().actSendToExcelUpdate());
+  EXPECT_EQ(Sheet().actSendToExcelHint(), "Epok Kaydırma Hesabını Excel'e Gönder");
+  Sheet().SetActiveView(EpochSheet::kCografi);
+  EXPECT_FALSE(Sheet().actSaveNoktaUpdate());
+  EXPECT_EQ(Sheet().actSaveNoktaCaption(), "");
+  EXPECT_TRUE(Sheet().actSendToExcelUpdate());
+  EXPECT_EQ(Sheet().actSendToExcelHint(), "Grid-Kart-Coğrafi Koordinatları Excel'e Gönder");
+  Sheet().SetActiveView(EpochSheet::kGrid);
+  EXPECT_TRUE(Sheet().actSaveNoktaUpdate());
+}
+
+}  // namespace
+}  // namespace revevora::testing
