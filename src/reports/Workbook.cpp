@@ -190,7 +190,7 @@ Workbook Workbook::Open(const std::filesystem::path& file) {
     } else if (EndsWith(type, "/sharedStrings") && s.package.Has(part)) {
       pugi::xml_document sst = ParseXml(s.package.Part(part), part);
       for (pugi::xml_node si : sst.child("sst").children("si")) {
-        s.sharedStrings.push_back(SharedStringText(si));
+        s.sharedStrings.push_back(UnescapeText(SharedStringText(si)));
       }
     } else if (EndsWith(type, "/calcChain")) {
       // A stale calculation chain makes Excel repair the file; it is rebuilt on load.
@@ -370,6 +370,10 @@ Worksheet& Workbook::CopySheet(std::string_view source, std::string_view newName
       const std::string copy = freshName(part);
       s.package.SetPart(copy, s.package.Part(part));
       addOverride(copy, contentTypeOf(part));
+      // A drawing's own links (pictures, charts) are shared by the copy.
+      if (s.package.Has(RelsPartOf(part))) {
+        s.package.SetPart(RelsPartOf(copy), s.package.Part(RelsPartOf(part)));
+      }
       const std::size_t slash = target.rfind('/');
       const std::string prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
       SetAttribute(r, "Target", (prefix + copy.substr(Folder(copy).size())).c_str());

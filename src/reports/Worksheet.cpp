@@ -85,6 +85,42 @@ double ParseNumber(std::string_view text) {
   return value;
 }
 
+}  // namespace
+
+// Whether text[i..] is an _xHHHH_ escape of the file format.
+bool IsEscapeAt(std::string_view text, std::size_t i) {
+  return i + 7 <= text.size() && text[i] == '_' && text[i + 1] == 'x' && text[i + 6] == '_' &&
+         std::all_of(text.begin() + i + 2, text.begin() + i + 6,
+                     [](char h) { return std::isxdigit(static_cast<unsigned char>(h)); });
+}
+
+std::string UnescapeText(std::string_view text) {
+  if (text.find("_x") == std::string_view::npos) return std::string(text);
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (IsEscapeAt(text, i)) {
+      const unsigned code = std::stoul(std::string(text.substr(i + 2, 4)), nullptr, 16);
+      if (code < 0x80) {
+        out += static_cast<char>(code);
+      } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+      }
+      i += 7;
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+namespace {
+
 // Text as XML 1.0 can carry it: control characters in the _xHHHH_ escape of
 // the file format, broken UTF-8 sequences as "?".
 std::string XmlSafeText(std::string_view text) {
@@ -93,6 +129,11 @@ std::string XmlSafeText(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '_' && IsEscapeAt(text, i)) {
+      out += "_x005F_";  // a literal that would read back as an escape
+      ++i;
+      continue;
+    }
     if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
       char escape[8];
       std::snprintf(escape, sizeof escape, "_x%04X_", c);
@@ -116,26 +157,6 @@ std::string XmlSafeText(std::string_view text) {
   return out;
 }
 
-// Undoes the _xHHHH_ escape on reading.
-std::string UnescapeText(std::string_view text) {
-  if (text.find("_x") == std::string_view::npos) return std::string(text);
-  std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (i + 7 <= text.size() && text[i] == '_' && text[i + 1] == 'x' && text[i + 6] == '_' &&
-        std::all_of(text.begin() + i + 2, text.begin() + i + 6,
-                    [](char h) { return std::isxdigit(static_cast<unsigned char>(h)); })) {
-      unsigned code = std::stoul(std::string(text.substr(i + 2, 4)), nullptr, 16);
-      if (code < 0x80) {
-        out += static_cast<char>(code);
-        i += 7;
-        continue;
-      }
-    }
-    out += text[i++];
-  }
-  return out;
-}
 
 std::size_t CodePoints(std::string_view text) {
   std::size_t n = 0;

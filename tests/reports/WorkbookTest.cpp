@@ -22,6 +22,7 @@ TEST_F(WorkbookTest, CellsRoundTripAndClearingKeepsTheFormat) {
   s.SetCell("B8", 4208830.1234);
   s.SetCell("A8", std::string("  Çığ Öşü"));
   s.SetCell("H10", std::string("a\x01z"));  // a control character XML cannot hold
+  s.SetCell("H11", std::string("_x0041_ aynen"));  // looks like that character escape
   s.SetCell(20, 3, -1e-7);
   s.SetCell("C8", CellValue{});  // clears "{Y}"
   s.ClearRange("I8", "D8");      // corners in any order
@@ -35,6 +36,7 @@ TEST_F(WorkbookTest, CellsRoundTripAndClearingKeepsTheFormat) {
   EXPECT_DOUBLE_EQ(AsNumber(t.Cell("B8")), 4208830.1234);
   EXPECT_EQ(AsText(t.Cell("A8")), "  Çığ Öşü");
   EXPECT_EQ(AsText(t.Cell("H10")), "a\x01z");
+  EXPECT_EQ(AsText(t.Cell("H11")), "_x0041_ aynen");
   EXPECT_TRUE(IsEmpty(t.Cell("E8")));
   EXPECT_EQ(AsText(t.Cell("A1")), "HIZ KESTİRİM HESAP RAPORU");  // a shared string
 
@@ -42,6 +44,9 @@ TEST_F(WorkbookTest, CellsRoundTripAndClearingKeepsTheFormat) {
   const std::string n = "Hız Kestirimi";
   EXPECT_EQ(wb.Text(n, "A8"), "  Çığ Öşü");
   EXPECT_DOUBLE_EQ(wb.Number(n, "C20"), -1e-7);
+  // openpyxl 3.0 leaves the _xHHHH_ escape of inline strings undecoded (Excel and
+  // LibreOffice decode it), so those two cells are checked through our reader only.
+  EXPECT_EQ(wb.Text(n, "H10"), "a_x0001_z");
   for (const char* cleared : {"C8", "D8", "E8", "I8"}) {
     EXPECT_FALSE(wb.Has(n, cleared)) << cleared;
     EXPECT_EQ(wb.font.at(n + "!" + cleared).substr(0, 8), "Arial|9.") << cleared;
