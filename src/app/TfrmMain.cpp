@@ -13,6 +13,7 @@
 #include "app/JeoFormatView.hpp"
 #include "app/PageControl.hpp"
 #include "app/QtUserInterface.hpp"
+#include "app/RevevoraApplication.hpp"
 
 namespace revevora {
 
@@ -136,6 +137,8 @@ void TfrmMain::FormCreate() {
     started_ = true;
   } catch (const std::exception& e) {
     ui_->ShowErrorMessage(e.what());
+  } catch (...) {
+    ui_->ShowErrorMessage(RevevoraApplication::kUnknownError);
   }
 }
 
