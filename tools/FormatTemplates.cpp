@@ -16,14 +16,10 @@ constexpr const char* kWhole = "0";
 void StaffFooter(ListSheet& list, int middle, int right) {
   const int last = static_cast<int>(list.columns.size());
   list.footer = {
-      {2, 1, "Düzenleyen", true, middle - 1},
-      {3, 1, "{DUZENLEYEN}", false, middle - 1},
-      {4, 1, "{DUZENL_GOREV}", false, middle - 1},
-      {2, middle, "Proje Müdürü", true, right - 1},
-      {3, middle, "{PROJEMUD}", false, right - 1},
-      {4, middle, "{FIRMASI}", false, right - 1},
-      {2, right, "Kontrol Mühendisi", true, last},
-      {3, right, "{KONTMUH}", false, last},
+      {2, 1, "Düzenleyen", true, middle - 1},      {3, 1, "{DUZENLEYEN}", false, middle - 1},
+      {4, 1, "{DUZENL_GOREV}", false, middle - 1}, {2, middle, "Proje Müdürü", true, right - 1},
+      {3, middle, "{PROJEMUD}", false, right - 1}, {4, middle, "{FIRMASI}", false, right - 1},
+      {2, right, "Kontrol Mühendisi", true, last}, {3, right, "{KONTMUH}", false, last},
       {4, right, "{KONTMUHGOREV}", false, last},
   };
 }

@@ -2,8 +2,8 @@
 // velocity estimation, epoch shifting, grid/Cartesian/geographic lists and the
 // two transformation test reports. Record bands sit on the rows the sheets'
 // cell callbacks expect (HizHesabi row 8, epoch reports row 7, Uyusum row 15).
-#include "Templates.hpp"
 #include "TemplateBuilder.hpp"
+#include "Templates.hpp"
 
 namespace revevora::tools {
 namespace {
@@ -84,14 +84,14 @@ bool WriteEpochShift(const std::string& file, const std::string& title, const st
 
 bool WriteTutgaEpokKaydir(const std::string& file) {
   return WriteEpochShift(file, "DAYANAK (TUTGA) NOKTALARININ ÖLÇÜ EPOĞUNA KAYDIRILMASI",
-                         "Referans Epoğundaki Koordinatlar (m)",
-                         "Ölçü Epoğundaki Koordinatlar (m)", false);
+                         "Referans Epoğundaki Koordinatlar (m)", "Ölçü Epoğundaki Koordinatlar (m)",
+                         false);
 }
 
 bool WriteC1C2EpokKaydir(const std::string& file) {
   return WriteEpochShift(file, "YENİ NOKTALARIN ARŞİVE ESAS REFERANS EPOĞUNA KAYDIRILMASI",
-                         "Ölçü Epoğundaki Koordinatlar (m)",
-                         "Referans Epoğundaki Koordinatlar (m)", true);
+                         "Ölçü Epoğundaki Koordinatlar (m)", "Referans Epoğundaki Koordinatlar (m)",
+                         true);
 }
 
 bool WriteGridKartCog(const std::string& file) {
@@ -176,8 +176,8 @@ bool WriteUyusumHelmert2D(const std::string& file) {
   Parameter(list.info, 6, 6, "m0 :", "{m0}");
   Parameter(list.info, 7, 6, "mp :", "{mp}");
   Parameter(list.info, 9, 1, "Kritik Değer (C) :", "{C}", "0.000");
-  list.info.push_back({11, 1, "Test değeri T, kritik değer C'yi aşmayan noktalar uyuşumludur.",
-                       false, 9});
+  list.info.push_back(
+      {11, 1, "Test değeri T, kritik değer C'yi aşmayan noktalar uyuşumludur.", false, 9});
   list.columns = {
       {"", "Nokta No", "{NOKNO}", "@", 12},
       {"Sistem - A", "X", "{X1}", kTransformed, 13},
@@ -209,9 +209,9 @@ bool WriteUyusumAffine2D(const std::string& file) {
   Parameter(list.info, 8, 6, "m0 :", "{m0}");
   Parameter(list.info, 9, 6, "mp :", "{mp}");
   Parameter(list.info, 10, 1, "Kritik Değer (C) :", "{C}", "0.000");
-  list.info.push_back(
-      {11, 1, "Test değerleri Tx ve Ty, kritik değer C'yi aşmayan noktalar uyuşumludur.", false,
-       10});
+  list.info.push_back({11, 1,
+                       "Test değerleri Tx ve Ty, kritik değer C'yi aşmayan noktalar uyuşumludur.",
+                       false, 10});
   list.columns = {
       {"", "Nokta No", "{NOKNO}", "@", 12},
       {"Sistem - A", "X", "{X1}", kTransformed, 13},

@@ -124,8 +124,8 @@ void TemplateBuilder::DefineBand(const std::string& sheet, int first, int last, 
   }
   const std::string quoted = plain ? sheet : "'" + sheet + "'";
   const std::string name = quoted + "!MasterData";
-  const std::string formula = "=" + quoted + "!$A$" + std::to_string(first) + ":$" + letters +
-                              "$" + std::to_string(last);
+  const std::string formula =
+      "=" + quoted + "!$A$" + std::to_string(first) + ":$" + letters + "$" + std::to_string(last);
   workbook_define_name(book_, name.c_str(), formula.c_str());
 }
 

@@ -11,8 +11,8 @@ std::string FormatGeneralNumber(double value, char decimal) {
   // to_chars rather than printf: the window's process runs under the user's
   // locale, and the separator must be the one asked for.
   char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                 std::chars_format::general, 15);
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
   std::string text(buffer, ec == std::errc() ? end : buffer);
   for (char& c : text) {
     if (c == '.') c = decimal;

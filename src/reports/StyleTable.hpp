@@ -4,10 +4,9 @@
 // font and number format that the width estimate reads. Internal to the
 // workbook layer.
 #include <map>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 namespace revevora {
 

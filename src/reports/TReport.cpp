@@ -130,13 +130,13 @@ void TReport::FillSheet(Workbook& workbook, const std::string& templateName) {
   if (DataSet == nullptr) throw Error("Rapor için veri kümesi belirtilmemiş!");
   Worksheet* found = TemplSheet.empty() ? &workbook.SheetAt(0) : workbook.FindSheet(TemplSheet);
   if (found == nullptr) {
-    throw Error("\"" + TemplSheet + "\" sayfası " + templateName +
-                " rapor şablonunda bulunamadı!");
+    throw Error("\"" + TemplSheet + "\" sayfası " + templateName + " rapor şablonunda bulunamadı!");
   }
   Worksheet& sheet = *found;
 
   int bandFirst = 0, bandLast = -1;
-  if (auto band = workbook.DefinedName(kBandName, sheet); band && !BandRows(*band, bandFirst, bandLast)) {
+  if (auto band = workbook.DefinedName(kBandName, sheet);
+      band && !BandRows(*band, bandFirst, bandLast)) {
     throw Error(templateName + " rapor şablonundaki \"" + kBandName +
                 "\" alanı geçerli bir satır aralığı değil!");
   }

@@ -10,12 +10,16 @@
 namespace revevora {
 namespace {
 
-const std::initializer_list<const char*> kWorkbookOrder = {
-    "fileVersion",   "fileSharing",        "workbookPr",    "workbookProtection",
-    "bookViews",     "sheets",             "functionGroups", "externalReferences",
-    "definedNames",  "calcPr",             "oleSize",       "customWorkbookViews",
-    "pivotCaches",   "smartTagPr",         "smartTagTypes", "webPublishing",
-    "fileRecoveryPr", "webPublishObjects", "extLst"};
+const std::initializer_list<const char*> kWorkbookOrder = {"fileVersion",    "fileSharing",
+                                                           "workbookPr",     "workbookProtection",
+                                                           "bookViews",      "sheets",
+                                                           "functionGroups", "externalReferences",
+                                                           "definedNames",   "calcPr",
+                                                           "oleSize",        "customWorkbookViews",
+                                                           "pivotCaches",    "smartTagPr",
+                                                           "smartTagTypes",  "webPublishing",
+                                                           "fileRecoveryPr", "webPublishObjects",
+                                                           "extLst"};
 
 constexpr const char* kWorksheetContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
@@ -25,8 +29,7 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -86,8 +89,9 @@ class StringWriter : public pugi::xml_writer {
 };
 
 void CheckSheetName(std::string_view name) {
-  if (name.empty() || name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string_view::npos ||
-      name.front() == '\'' || name.back() == '\'') {
+  if (name.empty() || name.size() > 31 ||
+      name.find_first_of("[]:*?/\\") != std::string_view::npos || name.front() == '\'' ||
+      name.back() == '\'') {
     throw RangeError("\"" + std::string(name) +
                      "\" sayfa adı olarak kullanılamaz (en çok 31 karakter; [ ] : * ? / \\ "
                      "karakterleri olmadan)!");
@@ -144,7 +148,8 @@ void SetAttribute(pugi::xml_node node, const char* name, const char* value) {
 }
 
 void WorkbookState::ShiftDefinedNames(std::string_view sheet, int fromRow, int delta) {
-  for (pugi::xml_node n : workbook.child("workbook").child("definedNames").children("definedName")) {
+  for (pugi::xml_node n :
+       workbook.child("workbook").child("definedNames").children("definedName")) {
     const std::string text = n.text().get();
     n.text().set(RewriteSheetReferences(text, sheet, "", fromRow, delta).c_str());
   }

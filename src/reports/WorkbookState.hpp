@@ -4,11 +4,10 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "reports/StyleTable.hpp"
 #include "reports/Worksheet.hpp"

@@ -12,17 +12,44 @@ namespace revevora {
 namespace {
 
 // CT_Worksheet's children in schema order.
-const std::initializer_list<const char*> kSheetOrder = {
-    "sheetPr",        "dimension",       "sheetViews",          "sheetFormatPr",
-    "cols",           "sheetData",       "sheetCalcPr",         "sheetProtection",
-    "protectedRanges", "scenarios",      "autoFilter",          "sortState",
-    "dataConsolidate", "customSheetViews", "mergeCells",        "phoneticPr",
-    "conditionalFormatting", "dataValidations", "hyperlinks",   "printOptions",
-    "pageMargins",    "pageSetup",       "headerFooter",        "rowBreaks",
-    "colBreaks",      "customProperties", "cellWatches",        "ignoredErrors",
-    "smartTags",      "drawing",         "legacyDrawing",       "legacyDrawingHF",
-    "picture",        "oleObjects",      "controls",            "webPublishItems",
-    "tableParts",     "extLst"};
+const std::initializer_list<const char*> kSheetOrder = {"sheetPr",
+                                                        "dimension",
+                                                        "sheetViews",
+                                                        "sheetFormatPr",
+                                                        "cols",
+                                                        "sheetData",
+                                                        "sheetCalcPr",
+                                                        "sheetProtection",
+                                                        "protectedRanges",
+                                                        "scenarios",
+                                                        "autoFilter",
+                                                        "sortState",
+                                                        "dataConsolidate",
+                                                        "customSheetViews",
+                                                        "mergeCells",
+                                                        "phoneticPr",
+                                                        "conditionalFormatting",
+                                                        "dataValidations",
+                                                        "hyperlinks",
+                                                        "printOptions",
+                                                        "pageMargins",
+                                                        "pageSetup",
+                                                        "headerFooter",
+                                                        "rowBreaks",
+                                                        "colBreaks",
+                                                        "customProperties",
+                                                        "cellWatches",
+                                                        "ignoredErrors",
+                                                        "smartTags",
+                                                        "drawing",
+                                                        "legacyDrawing",
+                                                        "legacyDrawingHF",
+                                                        "picture",
+                                                        "oleObjects",
+                                                        "controls",
+                                                        "webPublishItems",
+                                                        "tableParts",
+                                                        "extLst"};
 
 constexpr double kDefaultRowHeight = 15.0;
 constexpr double kDefaultColumnWidth = 8.43;
@@ -157,7 +184,6 @@ std::string XmlSafeText(std::string_view text) {
   return out;
 }
 
-
 std::size_t CodePoints(std::string_view text) {
   std::size_t n = 0;
   for (char c : text) {
@@ -202,16 +228,18 @@ std::size_t DisplayedNumberLength(double value, const std::string& format) {
     }
   }
   const std::string general = FormatGeneralNumber(value);
-  const std::size_t own = general.find('.') == std::string::npos || general.find('e') != std::string::npos
-                              ? 0
-                              : general.size() - general.find('.') - 1;
+  const std::size_t own =
+      general.find('.') == std::string::npos || general.find('e') != std::string::npos
+          ? 0
+          : general.size() - general.find('.') - 1;
   const std::size_t decimals = zeros + std::min(hashes, own > zeros ? own - zeros : 0);
   if (section.find('E') != std::string::npos) return 6 + decimals;
   double magnitude = std::fabs(value);
   if (section.find('%') != std::string::npos) magnitude *= 100;
   std::size_t digits = magnitude >= 1 ? static_cast<std::size_t>(std::log10(magnitude)) + 1 : 1;
   std::size_t length = digits + (decimals ? decimals + 1 : 0) + (value < 0 ? 1 : 0);
-  if (section.find(',') != std::string::npos && section.find(',') < point) length += (digits - 1) / 3;
+  if (section.find(',') != std::string::npos && section.find(',') < point)
+    length += (digits - 1) / 3;
   if (section.find('%') != std::string::npos) ++length;
   return length;
 }
@@ -308,8 +336,7 @@ void Worksheet::Impl::UpdateDimension() {
       break;
     }
   }
-  std::string ref = lastRow == 0 ? "A1"
-                                 : AreaText({firstRow, firstColumn, lastRow, lastColumn});
+  std::string ref = lastRow == 0 ? "A1" : AreaText({firstRow, firstColumn, lastRow, lastColumn});
   SetAttribute(Child("dimension", true), "ref", ref.c_str());
 }
 
@@ -602,8 +629,8 @@ void Worksheet::RepeatRows(int first, int count, int copies) {
   }
   for (int k = 1; k < copies; ++k) {
     for (pugi::xml_node source : band) {
-      pugi::xml_node copy = before ? data.insert_copy_before(source, before)
-                                   : data.append_copy(source);
+      pugi::xml_node copy =
+          before ? data.insert_copy_before(source, before) : data.append_copy(source);
       const int newRow = source.attribute("r").as_int() + k * count;
       SetAttribute(copy, "r", std::to_string(newRow).c_str());
       for (pugi::xml_node c : copy.children("c")) {
@@ -638,13 +665,16 @@ void Worksheet::RepeatRows(int first, int count, int copies) {
                      .c_str());
   }
   for (pugi::xml_node f : root.children("conditionalFormatting")) {
-    SetAttribute(f, "sqref", StretchRanges(f.attribute("sqref").value(), first, fromRow, delta).c_str());
+    SetAttribute(f, "sqref",
+                 StretchRanges(f.attribute("sqref").value(), first, fromRow, delta).c_str());
   }
   for (pugi::xml_node v : root.child("dataValidations").children("dataValidation")) {
-    SetAttribute(v, "sqref", StretchRanges(v.attribute("sqref").value(), first, fromRow, delta).c_str());
+    SetAttribute(v, "sqref",
+                 StretchRanges(v.attribute("sqref").value(), first, fromRow, delta).c_str());
   }
   for (pugi::xml_node h : root.child("hyperlinks").children("hyperlink")) {
-    SetAttribute(h, "ref", ShiftRowsInRangeList(h.attribute("ref").value(), fromRow, delta).c_str());
+    SetAttribute(h, "ref",
+                 ShiftRowsInRangeList(h.attribute("ref").value(), fromRow, delta).c_str());
   }
   if (pugi::xml_node filter = root.child("autoFilter")) {
     SetAttribute(filter, "ref",

@@ -113,8 +113,10 @@ void XlsxPackage::Write(const std::filesystem::path& target) const {
   // The content types first, as spreadsheet programs expect.
   std::vector<const std::pair<std::string, std::string>*> order;
   for (const auto& p : parts_) {
-    if (p.first == "[Content_Types].xml") order.insert(order.begin(), &p);
-    else order.push_back(&p);
+    if (p.first == "[Content_Types].xml")
+      order.insert(order.begin(), &p);
+    else
+      order.push_back(&p);
   }
   for (const auto* p : order) {
     zip_source_t* source = zip_source_buffer(archive.get(), p->second.data(), p->second.size(), 0);

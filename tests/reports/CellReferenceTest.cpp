@@ -1,8 +1,7 @@
-#include "reports/CellReference.hpp"
-
 #include <gtest/gtest.h>
 
 #include "common/Error.hpp"
+#include "reports/CellReference.hpp"
 
 namespace revevora {
 namespace {
@@ -37,8 +36,7 @@ TEST(CellReferenceTest, DefinedNameFormulasFollowRowsAndSheetCopies) {
       {"GRID!$A$1:$I$30", "grid", "", 9, 5, "GRID!$A$1:$I$35"},
       {"GRID!$6:$7,GRID!$A:$A", "GRID", "", 7, 3, "GRID!$6:$10,GRID!$A:$A"},
       {"KART!$A$7", "GRID", "", 1, 3, "KART!$A$7"},  // another sheet
-      {"'ITRF-Sayfa1'!$A$1:$X$42", "ITRF-Sayfa1", "ITRF-Sayfa2", 0, 0,
-       "'ITRF-Sayfa2'!$A$1:$X$42"},
+      {"'ITRF-Sayfa1'!$A$1:$X$42", "ITRF-Sayfa1", "ITRF-Sayfa2", 0, 0, "'ITRF-Sayfa2'!$A$1:$X$42"},
       {"'O''Neil'!B2", "O'Neil", "Yeni", 0, 0, "Yeni!B2"},
       {"SUM(GRID!A1:A9)", "GRID", "", 5, 1, "SUM(GRID!A1:A10)"},
   };

@@ -1,11 +1,10 @@
-#include "reports/ReportFiles.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "ReportTestSupport.hpp"
 #include "common/Error.hpp"
+#include "reports/ReportFiles.hpp"
 
 namespace revevora {
 namespace {

@@ -22,10 +22,9 @@ MemoryDataSet Sonuc() {
   MemoryDataSet d({"NO", "X", "Y", "Z", "VX", "VY", "VZ", "EPOK", "UsedRef"});
   d.AddRow({"T01", 4208830.1234, 2334850.5678, 4171267.9012, -0.0121, 0.0105, 0.0087, 2005.0,
             "REFERANS"});
-  d.AddRow({"T02", 4210000.5, 2330000.25, 4170000.125, -0.0119, 0.0101, 0.0090, 2005.0,
-            "REFERANS"});
-  d.AddRow({"Y1", 4209500.0, 2332000.0, 4170500.0, -0.0120, 0.0103, 0.0088, 2012.4567,
-            "T01;T02"});
+  d.AddRow(
+      {"T02", 4210000.5, 2330000.25, 4170000.125, -0.0119, 0.0101, 0.0090, 2005.0, "REFERANS"});
+  d.AddRow({"Y1", 4209500.0, 2332000.0, 4170500.0, -0.0120, 0.0103, 0.0088, 2012.4567, "T01;T02"});
   return d;
 }
 
@@ -90,23 +89,31 @@ TEST_F(TReportTest, HizHesabiRepeatsRow8RaisesHeightsBoldsReferenceRowsAndFitsCo
 
 // Keys of the epoch sheet; answered as its callback does.
 bool EpochKeys(const std::string& field, CellValue& value) {
-  if (field == "TARIH") value = std::string("15/06/2012");
-  else if (field == "GPSGUNU") value = std::string("167");
-  else if (field == "OLCUEPOK") value = std::string("2012.46");
-  else if (field == "REFEPOK") value = std::string("2005");
-  else if (field == "HANGIEPOK") value = std::string("ÖLÇÜ");
-  else return false;
+  if (field == "TARIH")
+    value = std::string("15/06/2012");
+  else if (field == "GPSGUNU")
+    value = std::string("167");
+  else if (field == "OLCUEPOK")
+    value = std::string("2012.46");
+  else if (field == "REFEPOK")
+    value = std::string("2005");
+  else if (field == "HANGIEPOK")
+    value = std::string("ÖLÇÜ");
+  else
+    return false;
   return true;
 }
 
 MemoryDataSet Nokta() {
-  MemoryDataSet d({"ID", "NO", "X1", "Y1", "Z1", "Vx", "Vy", "Vz", "EPOK1", "X2", "Y2", "Z2",
-                   "EPOK2", "ENLEM", "BOYLAM", "h_Elipsoidal", "GridX", "GridY", "GridZ",
-                   "Elipsoid_ID"});
-  d.AddRow({1.0, "A1", 4208830.1, 2334850.2, 4171267.3, -0.012, 0.010, 0.009, 2005.0, 4208830.0,
-            2334850.3, 4171267.4, 2012.46, 0.71, 0.51, 120.5, 4540000.1, 480000.2, 120.5, 1.0});
-  d.AddRow({2.0, "A2", 4210000.0, 2330000.0, 4170000.0, -0.011, 0.011, 0.008, 2005.0, 4209999.9,
-            2330000.1, 4170000.1, 2012.46, 0.72, 0.52, 130.25, 4541000.1, 481000.2, 130.25, 1.0});
+  MemoryDataSet d({"ID",     "NO",           "X1",    "Y1",    "Z1",    "Vx",         "Vy",
+                   "Vz",     "EPOK1",        "X2",    "Y2",    "Z2",    "EPOK2",      "ENLEM",
+                   "BOYLAM", "h_Elipsoidal", "GridX", "GridY", "GridZ", "Elipsoid_ID"});
+  d.AddRow({1.0,   "A1",   4208830.1, 2334850.2, 4171267.3, -0.012,  0.010,
+            0.009, 2005.0, 4208830.0, 2334850.3, 4171267.4, 2012.46, 0.71,
+            0.51,  120.5,  4540000.1, 480000.2,  120.5,     1.0});
+  d.AddRow({2.0,   "A2",   4210000.0, 2330000.0, 4170000.0, -0.011,  0.011,
+            0.008, 2005.0, 4209999.9, 2330000.1, 4170000.1, 2012.46, 0.72,
+            0.52,  130.25, 4541000.1, 481000.2,  130.25,    1.0});
   return d;
 }
 
@@ -169,9 +176,12 @@ TEST_F(TReportTest, GridKartCogFillsThreeSheetsThroughTheSubReportChain) {
   };
   repKart.OnFormatCell = raise;
   repCografi.OnGetFieldValue = [&](const std::string& field, CellValue& value) {
-    if (field == "COGENLEM") value = std::string("40 40 40.12345");
-    else if (field == "COGBOYLAM") value = std::string("29 12 13.5");
-    else return repKart.OnGetFieldValue(field, value);
+    if (field == "COGENLEM")
+      value = std::string("40 40 40.12345");
+    else if (field == "COGBOYLAM")
+      value = std::string("29 12 13.5");
+    else
+      return repKart.OnGetFieldValue(field, value);
     return true;
   };
   repCografi.OnFormatCell = raise;
@@ -214,20 +224,28 @@ TEST_F(TReportTest, UyusumTemplatesFillParametersAndRow15) {
     SCOPED_TRACE(c.file);
     MemoryDataSet h({"ID", "SEC", "NOKNO", "X1", "Y1", "X2", "Y2", "UYUSUMLU", "VX", "VY", "T", "C",
                      "y22", "x22", "Ty"});
-    h.AddRow({1.0, 1.0, "P1", 4500100.123, 500200.456, 4500110.0, 500190.0, 1.0, 0.012, -0.004,
-              0.8, 2.45, 500190.01, 4500110.01, 0.5});
+    h.AddRow({1.0, 1.0, "P1", 4500100.123, 500200.456, 4500110.0, 500190.0, 1.0, 0.012, -0.004, 0.8,
+              2.45, 500190.01, 4500110.01, 0.5});
     h.AddRow({2.0, 1.0, "P2", 4500200.0, 500300.0, 4500210.0, 500290.0, 0.0, -0.2, 0.1, 3.1, 2.45,
               500290.1, 4500210.2, 2.9});
     TReport report;
     report.OnGetFieldValue = [&](const std::string& field, CellValue& value) {
-      if (field == "X0") value = 12.3456;
-      else if (field == "Y0") value = -7.5;
-      else if (field == "ka" || field == "kb" || field == "kc" || field == "kd") value = 0.99999;
-      else if (field.rfind("donukluk", 0) == 0) value = std::string("0.0012 grad");
-      else if (field.rfind("olcek", 0) == 0) value = std::string("1.2 ppm (1.0000012)");
-      else if (field == "m0" || field == "mp") value = std::string("0.012 m.");
-      else if (field == "tx") value = h.Value("T");
-      else return false;
+      if (field == "X0")
+        value = 12.3456;
+      else if (field == "Y0")
+        value = -7.5;
+      else if (field == "ka" || field == "kb" || field == "kc" || field == "kd")
+        value = 0.99999;
+      else if (field.rfind("donukluk", 0) == 0)
+        value = std::string("0.0012 grad");
+      else if (field.rfind("olcek", 0) == 0)
+        value = std::string("1.2 ppm (1.0000012)");
+      else if (field == "m0" || field == "mp")
+        value = std::string("0.012 m.");
+      else if (field == "tx")
+        value = h.Value("T");
+      else
+        return false;
       return true;
     };
     report.OnFormatCell = [](TReport::Band band, int rowInTemplate, int row, int, Worksheet& sheet,
@@ -257,17 +275,84 @@ TEST_F(TReportTest, UyusumTemplatesFillParametersAndRow15) {
 }
 
 // jeoFormat's columns in table order.
-const std::vector<std::string> kJeoFormatColumns = {
-    "sklnok_no", "proje_adi", "sklnok_adi", "sklkisa_adi", "jeodezik_no", "paf250", "paf100",
-    "paf50", "paf25", "datum_kodu", "x", "y", "z", "xsig", "ysig", "zsig", "vx", "vy", "vz", "svx",
-    "svy", "svz", "enlem_wgs84", "enlder_wgs84", "enldak_wgs84", "enl_san_wgs84", "boylam_wgs84",
-    "boyder_wgs84", "boydak_wgs84", "boy_san_wgs84", "elp_yuk", "enl_sig", "boy_sig", "yuks_sig",
-    "dom6", "saga6_wgs84", "yu6_wgs84", "dom3", "saga3_wgs84", "yu3_wgs84", "bas_epoğu",
-    "datum_wgs84", "elipsoid_wgs84", "enlem_ed50", "enlder_ed50", "enldak_ed50", "enl_san_ed50",
-    "boylam_ed50", "boyder_ed50", "boydak_ed50", "boy_san_ed50", "saga6_ed50", "yu6_ed50",
-    "saga3_ed50", "yu3_ed50", "ort_yuk", "datum_ed50", "elipsoid_ed50", "tesis_turu", "kot_turu",
-    "cinsi", "tesis_tarihi", "tesisi_yapan", "son_keşif_trh", "il", "ilçesi", "köyü", "dx", "dy",
-    "dz", "rx", "ry", "rz", "k", "gravite", "manyetik", "pafta25000", "pafta5000"};
+const std::vector<std::string> kJeoFormatColumns = {"sklnok_no",
+                                                    "proje_adi",
+                                                    "sklnok_adi",
+                                                    "sklkisa_adi",
+                                                    "jeodezik_no",
+                                                    "paf250",
+                                                    "paf100",
+                                                    "paf50",
+                                                    "paf25",
+                                                    "datum_kodu",
+                                                    "x",
+                                                    "y",
+                                                    "z",
+                                                    "xsig",
+                                                    "ysig",
+                                                    "zsig",
+                                                    "vx",
+                                                    "vy",
+                                                    "vz",
+                                                    "svx",
+                                                    "svy",
+                                                    "svz",
+                                                    "enlem_wgs84",
+                                                    "enlder_wgs84",
+                                                    "enldak_wgs84",
+                                                    "enl_san_wgs84",
+                                                    "boylam_wgs84",
+                                                    "boyder_wgs84",
+                                                    "boydak_wgs84",
+                                                    "boy_san_wgs84",
+                                                    "elp_yuk",
+                                                    "enl_sig",
+                                                    "boy_sig",
+                                                    "yuks_sig",
+                                                    "dom6",
+                                                    "saga6_wgs84",
+                                                    "yu6_wgs84",
+                                                    "dom3",
+                                                    "saga3_wgs84",
+                                                    "yu3_wgs84",
+                                                    "bas_epoğu",
+                                                    "datum_wgs84",
+                                                    "elipsoid_wgs84",
+                                                    "enlem_ed50",
+                                                    "enlder_ed50",
+                                                    "enldak_ed50",
+                                                    "enl_san_ed50",
+                                                    "boylam_ed50",
+                                                    "boyder_ed50",
+                                                    "boydak_ed50",
+                                                    "boy_san_ed50",
+                                                    "saga6_ed50",
+                                                    "yu6_ed50",
+                                                    "saga3_ed50",
+                                                    "yu3_ed50",
+                                                    "ort_yuk",
+                                                    "datum_ed50",
+                                                    "elipsoid_ed50",
+                                                    "tesis_turu",
+                                                    "kot_turu",
+                                                    "cinsi",
+                                                    "tesis_tarihi",
+                                                    "tesisi_yapan",
+                                                    "son_keşif_trh",
+                                                    "il",
+                                                    "ilçesi",
+                                                    "köyü",
+                                                    "dx",
+                                                    "dy",
+                                                    "dz",
+                                                    "rx",
+                                                    "ry",
+                                                    "rz",
+                                                    "k",
+                                                    "gravite",
+                                                    "manyetik",
+                                                    "pafta25000",
+                                                    "pafta5000"};
 
 MemoryDataSet JeoFormat(int points) {
   MemoryDataSet d(kJeoFormatColumns);
@@ -363,9 +448,8 @@ TEST_F(TReportTest, MissingTemplateNamesTheFileAndLeavesNothing) {
     report.Build();
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              ProgramFile("Yok.xlsx").string() +
-                  " dosyasına rastlanamadı. Programı yeniden yükleyiniz!");
+    EXPECT_EQ(std::string(e.what()), ProgramFile("Yok.xlsx").string() +
+                                         " dosyasına rastlanamadı. Programı yeniden yükleyiniz!");
   }
   EXPECT_EQ(FilesInTemp(), 0u);
 }

@@ -30,8 +30,8 @@ TEST_F(TkgmA4Test, TwentyFivePointsGiveThreePagesWithTheirOwnTitlesAndTables) {
 
   Worksheet* sheet = &book.ActiveSheet();
   const std::pair<const char*, const char*> staff[] = {
-      {"B39", "Ali Veli"}, {"B40", "Harita Müh."}, {"F39", "Can Demir"},
-      {"F40", "Ölçü Ltd."}, {"N39", "Ece Kaya"},  {"N40", "Kontrol Müh."}};
+      {"B39", "Ali Veli"},  {"B40", "Harita Müh."}, {"F39", "Can Demir"},
+      {"F40", "Ölçü Ltd."}, {"N39", "Ece Kaya"},    {"N40", "Kontrol Müh."}};
   for (const auto& [cell, text] : staff) sheet->SetCell(cell, std::string(text));
 
   int r = 13;
@@ -40,7 +40,8 @@ TEST_F(TkgmA4Test, TwentyFivePointsGiveThreePagesWithTheirOwnTitlesAndTables) {
     const std::string project = i <= 20 ? "KUZEY" : "GÜNEY";
     if (i % 10 == 1) {
       if (i >= 11) {
-        sheet = &book.CopySheet(book.ActiveSheet().Name(), "ITRF-Sayfa" + std::to_string(i / 10 + 1));
+        sheet =
+            &book.CopySheet(book.ActiveSheet().Name(), "ITRF-Sayfa" + std::to_string(i / 10 + 1));
         sheet->SetZoom(75);
       }
       sheet->ClearRange("A13", "X22");

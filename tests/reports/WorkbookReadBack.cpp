@@ -68,14 +68,16 @@ double ReadBack::Height(const std::string& sheet, int row) const {
 
 ReadBack ReadWorkbook(const std::filesystem::path& file) {
   const std::string script = std::string(REVEVORA_SOURCE_DIR) + "/tests/reports/read_workbook.py";
-  const std::string command = "/usr/bin/python3 " + Quote(script) + " " + Quote(file.string()) + " 2>&1";
+  const std::string command =
+      "/usr/bin/python3 " + Quote(script) + " " + Quote(file.string()) + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) throw std::runtime_error("python3 could not be started");
   std::string output;
   char buffer[4096];
   std::size_t got;
   while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  if (pclose(pipe) != 0) throw std::runtime_error("openpyxl could not read the workbook:\n" + output);
+  if (pclose(pipe) != 0)
+    throw std::runtime_error("openpyxl could not read the workbook:\n" + output);
 
   ReadBack r;
   std::istringstream lines(output);

@@ -1,7 +1,5 @@
 // The workbook layer on its own: what it writes must read back the same both
 // through itself and through openpyxl.
-#include "reports/Workbook.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +8,7 @@
 #include "ReportTestSupport.hpp"
 #include "WorkbookReadBack.hpp"
 #include "common/Error.hpp"
+#include "reports/Workbook.hpp"
 
 namespace revevora {
 namespace {
@@ -21,7 +20,7 @@ TEST_F(WorkbookTest, CellsRoundTripAndClearingKeepsTheFormat) {
   Worksheet& s = book.Sheet("hız kestirimi");  // ASCII letter case ignored
   s.SetCell("B8", 4208830.1234);
   s.SetCell("A8", std::string("  Çığ Öşü"));
-  s.SetCell("H10", std::string("a\x01z"));  // a control character XML cannot hold
+  s.SetCell("H10", std::string("a\x01z"));         // a control character XML cannot hold
   s.SetCell("H11", std::string("_x0041_ aynen"));  // looks like that character escape
   s.SetCell(20, 3, -1e-7);
   s.SetCell("C8", CellValue{});  // clears "{Y}"
