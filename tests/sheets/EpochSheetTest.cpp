@@ -242,7 +242,7 @@ TEST_F(EpochSheetTest, ComputeFillsEveryRowAndShowsDegreeText) {
   EXPECT_LT(At(0, "GridY"), 500000.0);
   EXPECT_GT(At(0, "GridY"), 470000.0);
   const std::string latitude = Nokta().DisplayTextAt(0, Nokta().FieldByName("ENLEM").Index());
-  EXPECT_EQ(latitude.substr(0, 4), "39° ");
+  EXPECT_EQ(latitude.substr(0, 5), "39° ");
   EXPECT_EQ(latitude.back(), 'N');
   EXPECT_EQ(Nokta().DisplayTextAt(0, Nokta().FieldByName("BOYLAM").Index()).back(), 'E');
   EXPECT_EQ(Nokta().DisplayTextAt(0, Nokta().FieldByName("Elipsoid_ID").Index()), "GRS80");
@@ -342,8 +342,7 @@ TEST_F(CoordinateFileTest, GridFileSeparatorsByExtensionInBothLocales) {
         return FormatPattern("#######0.0000", At(row, column), sep);
       };
       EXPECT_EQ(text, "A" + s + f("GridY", 0) + s + f("GridX", 0) + s + f("GridZ", 0) + "\r\n" +
-                          "B" + s + f("GridY", 1) + s + f("GridX", 1) + s + f("GridZ", 1) +
-                          "\r\n")
+                          "B" + s + f("GridY", 1) + s + f("GridX", 1) + s + f("GridZ", 1) + "\r\n")
           << name;
       // Four decimals, the locale's separator inside the numbers.
       EXPECT_NE(text.find(std::string(1, sep.decimal) + "0"), std::string::npos);

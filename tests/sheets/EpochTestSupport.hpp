@@ -2,16 +2,18 @@
 // A started program in a folder of its own (SQL scripts and report templates
 // copied from the program folder) with the epoch sheet and a scripted user.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "data/Field.hpp"
+#include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "sheets/EpochSheet.hpp"
 #include "sheets/Program.hpp"
@@ -23,8 +25,9 @@ namespace revevora::testing {
 // sheet shows.
 class ScriptedUi : public UserInterface {
  public:
-  bool DosyadanOkuSor(const std::string& title, std::string& fileName, const std::string& defaultExt,
-                      const std::string& filter, bool openMode) override {
+  bool DosyadanOkuSor(const std::string& title, std::string& fileName,
+                      const std::string& defaultExt, const std::string& filter,
+                      bool openMode) override {
     prompts.push_back(title + "|" + defaultExt + "|" + filter + "|" + (openMode ? "open" : "save"));
     if (files.empty()) return false;
     fileName = files.front();

@@ -1,0 +1,395 @@
+#include "sheets/EpochSheet.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "data/Field.hpp"
+#include "data/ProgramDatabase.hpp"
+#include "data/Query.hpp"
+#include "data/Table.hpp"
+#include "geodesy/AngleText.hpp"
+#include "geodesy/DisplayPattern.hpp"
+#include "geodesy/Ellipsoid.hpp"
+#include "geodesy/Epoch.hpp"
+#include "geodesy/TransverseMercator.hpp"
+#include "pointfiles/PointFile.hpp"
+#include "pointfiles/Words.hpp"
+#include "sheets/GetElipsoidParams.hpp"
+#include "sheets/Program.hpp"
+#include "sheets/UserInterface.hpp"
+#include "sheets/ViewsSuspended.hpp"
+
+namespace revevora {
+namespace {
+
+constexpr long double kDegree = std::numbers::pi_v<long double> / 180.0L;
+
+const char* const kCoordinateColumns[] = {"X1", "Y1", "Z1", "Vx",    "Vy",    "Vz",
+                                          "X2", "Y2", "Z2", "GridX", "GridY", "GridZ"};
+const char* const kDerivedColumns[] = {"ENLEM", "BOYLAM", "h_Elipsoidal",
+                                       "GridX", "GridY",  "GridZ"};
+
+// Posts a pending grid edit first, so that a set-based statement followed by a
+// refresh is not undone by the edit buffer posted during the refresh.
+void PostPending(Table& table) {
+  if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Post();
+}
+
+bool HasValue(Table& table, const char* column) {
+  return table.Active() && !table.IsEmpty() && !table.FieldByName(column).IsNull();
+}
+
+}  // namespace
+
+EpochSheet::EpochSheet(Program& program, UserInterface& ui) : program_(program), ui_(ui) {
+  Table& nokta = Nokta();
+  nokta.AfterOpen = [this](Table& table) {
+    BindNokta(table);
+    side_ = 0;  // every opening starts from the left coordinates
+    Changed();
+  };
+  if (nokta.Active()) BindNokta(nokta);
+  UpdateShiftModeCaptions(0);
+}
+
+EpochSheet::~EpochSheet() {
+  Table& nokta = Nokta();
+  nokta.AfterOpen = nullptr;
+  try {
+    for (const char* name : {"ENLEM", "BOYLAM", "Elipsoid_ID"}) {
+      if (Field* field = nokta.FindField(name)) {
+        field->OnGetText = nullptr;
+        field->OnChange = nullptr;
+      }
+    }
+  } catch (...) {  // a closed connection has nothing left to unbind
+  }
+}
+
+Table& EpochSheet::Nokta() const { return program_.Db().tbNokta; }
+
+void EpochSheet::Changed() {
+  if (OnValuesChanged) OnValuesChanged();
+}
+
+void EpochSheet::BindNokta(Table& table) {
+  for (const char* name : kCoordinateColumns)
+    table.FieldByName(name).DisplayFormat = kCoordinatePattern;
+  table.FieldByName("EPOK1").DisplayFormat = kEpochPattern;
+  table.FieldByName("EPOK2").DisplayFormat = kEpochPattern;
+  table.FieldByName("h_Elipsoidal").DisplayFormat = kHeightPattern;
+
+  // Latitude and longitude are stored in radians and shown as degree text with the
+  // hemisphere letter.
+  const auto angleText = [this](const char* hemisphere) {
+    return [this, hemisphere](const Field&, int, const Value& value, std::string& text, bool) {
+      if (IsNullValue(value)) return;
+      text = DegreeToDMSText(ValueAsFloat(value) / kDegree, program_.GetSeparators()) + hemisphere;
+    };
+  };
+  table.FieldByName("ENLEM").OnGetText = angleText("N");
+  table.FieldByName("BOYLAM").OnGetText = angleText("E");
+
+  Field& elipsoid = table.FieldByName("Elipsoid_ID");
+  elipsoid.OnGetText = [this](const Field&, int, const Value& value, std::string& text, bool) {
+    Table& elipsoidTable = program_.Db().tbElipsoid;
+    if (IsNullValue(value) || !elipsoidTable.Active()) return;
+    const int idColumn = elipsoidTable.FieldByName("ID").Index();
+    const int nameColumn = elipsoidTable.FieldByName("ADI").Index();
+    const std::int64_t id = ValueAsInteger(value);
+    for (int row = 0; row < elipsoidTable.RecordCount(); ++row) {
+      if (ValueAsInteger(elipsoidTable.ValueAt(row, idColumn)) == id) {
+        text = ValueAsString(elipsoidTable.ValueAt(row, nameColumn));
+        return;
+      }
+    }
+  };
+  elipsoid.OnChange = [this](Field& field) { tbNoktaElipsoid_IDChange(field); };
+}
+
+// --- Values ----------------------------------------------------------------------
+
+void EpochSheet::SetDOMEntry(std::optional<int> entry) {
+  if (entry && !(*entry >= 0 && *entry < kZoneListSize))
+    throw RangeError("Dilim Orta Meridyeni listede yok");
+  domEntry_ = entry;
+}
+
+void EpochSheet::SetActiveView(int view) {
+  if (view < kEpokKaydirma || view > kGrid) throw RangeError("Böyle bir görünüm yok");
+  view_ = view;
+}
+
+EpochSheet::ShiftModeTexts EpochSheet::TextsOfMode(int mode) {
+  if (mode == 0)
+    return {"Ref. Epoğu", "Ölçü Epoğu", "Dayanak Nokta Koord. Oku",
+            false,        true,         "Ötele <Ölçü Epoğuna>"};
+  return {"Ölçü Epoğu", "Ref. Epoğu", "Hesaplanan Nokta Koord. Oku",
+          true,         false,        "Ötele <Ref. Epoğuna>"};
+}
+
+// --- Reading ---------------------------------------------------------------------
+
+void EpochSheet::actNoktaOkuExecute() {
+  std::string fileName;
+  if (!ui_.DosyadanOkuSor("Koordinat Dosyası oku", fileName, "*.*", "Tüm Dosyalar|*.*", true))
+    return;
+  try {
+    ReadPointFile(fileName);
+  } catch (const FileReadError& e) {
+    ui_.ShowErrorMessage(e.what());
+  }
+  DOMHesapla();
+}
+
+void EpochSheet::ReadPointFile(const std::filesystem::path& file) {
+  const std::vector<std::string> lines = ReadLines(file);
+  if (lines.empty()) return;
+
+  Table& table = Nokta();
+  ViewsSuspended suspended(table);
+  table.Close();
+  table.EmptyTable();
+  table.Open();
+
+  const char* const names[] = {"NO", "X1", "Y1", "Z1", "Vx", "Vy", "Vz", "EPOK1"};
+  Field* fields[8];
+  for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
+
+  std::vector<std::string> words;
+  for (const std::string& line : lines) {
+    words = SplitWords(line);
+    const std::size_t count = words.size();
+    if (count != 4 && count != 7 && count != 8) continue;
+    table.Append();
+    try {
+      for (std::size_t i = 0; i < count; ++i) fields[i]->SetText(words[i]);
+      table.Post();
+    } catch (const Error&) {  // a line that does not convert is dropped silently
+      table.Cancel();
+    }
+  }
+}
+
+void EpochSheet::DOMHesapla() {
+  Table& table = Nokta();
+  if (!table.Active() || table.IsEmpty()) return;
+  const Field& x = table.FieldByName("X1");
+  const Field& y = table.FieldByName("Y1");
+  std::optional<int> entry;
+  if (!x.IsNull() && !y.IsNull()) {
+    const long double longitude = ArcTanXY(x.AsFloat(), y.AsFloat()) / kDegree;
+    entry = ZoneListEntry(CentralMeridian3(longitude));
+  }
+  domEntry_ = entry;
+  Changed();
+}
+
+// --- Mode, date and epochs ---------------------------------------------------------
+
+void EpochSheet::grpKaydirmaTipiChanging(int NewIndex) {
+  if (NewIndex != 0 && NewIndex != 1) throw RangeError("Kaydırma tipi 0 ya da 1 olmalıdır");
+  mode_ = NewIndex;
+  UpdateShiftModeCaptions(NewIndex);
+}
+
+void EpochSheet::UpdateShiftModeCaptions(int mode) {
+  texts_ = TextsOfMode(mode);
+  Changed();
+}
+
+void EpochSheet::RunOnNokta(const std::string& sql, const Params& params) {
+  Table& table = Nokta();
+  if (table.Active()) PostPending(table);
+  program_.Db().db.ExecSQL(sql, params);
+  if (table.Active()) table.Refresh();
+}
+
+void EpochSheet::edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_month_day> date) {
+  if (date && !date->ok()) throw RangeError("Geçerli bir tarih değil");
+  date_ = date;
+  if (!date) {
+    epochLabel_ = kClearedEpochLabel;
+    Changed();
+    return;
+  }
+  const long double epoch = DecimalYear(*date);
+  program_.MeasurementEpoch = epoch;
+  epochLabel_ = FormatPattern(kEpochLabelPattern, epoch, program_.GetSeparators());
+  RunOnNokta(mode_ == 0 ? "update memory nokta set epok2 = :OlcuEpok"
+                        : "update memory nokta set epok1 = :OlcuEpok",
+             {{"OlcuEpok", static_cast<double>(epoch)}});
+  Changed();
+}
+
+namespace {
+
+bool EpochInRange(const std::optional<double>& epoch) {
+  return !epoch || (*epoch >= 0.0 && *epoch <= EpochSheet::kMaxRefEpok);
+}
+
+}  // namespace
+
+bool EpochSheet::edArsivRefEpokChange(std::optional<double> epoch) {
+  if (!EpochInRange(epoch)) {
+    ui_.ShowInformation("Arşive Esas Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
+    return false;
+  }
+  arsivRefEpok_ = epoch;
+  RunOnNokta("update memory nokta set epok2 = :Epok", {{"Epok", ArsivRefEpok()}});
+  return true;
+}
+
+bool EpochSheet::edDayanakRefEpokChange(std::optional<double> epoch) {
+  if (!EpochInRange(epoch)) {
+    ui_.ShowInformation("Dayanak Nok. Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
+    return false;
+  }
+  dayanakRefEpok_ = epoch;
+  RunOnNokta("update memory nokta set epok1 = :Epok", {{"Epok", DayanakRefEpok()}});
+  return true;
+}
+
+// --- Ellipsoid -------------------------------------------------------------------
+
+void EpochSheet::ElipsoidSec(std::int64_t id) {
+  Table& table = Nokta();
+  if (!table.Active() || table.IsEmpty()) return;
+  table.Edit();
+  table.FieldByName("Elipsoid_ID").SetInteger(id);
+}
+
+void EpochSheet::tbNoktaElipsoid_IDChange(Field& field) {
+  Table& table = field.Owner();
+  if (field.IsNull() || table.IsEmpty()) return;
+  const std::int64_t id = field.AsInteger();
+  table.Post();
+  program_.Db().db.ExecSQL("update memory nokta set ELIPSOID_ID = :ELIPSOID_ID",
+                           {{"ELIPSOID_ID", id}});
+  table.Refresh();
+}
+
+// --- Shift -----------------------------------------------------------------------
+
+void EpochSheet::actOteleExecute() {
+  RunOnNokta(
+      "update memory nokta set X2 = X1 + (EPOK2 - EPOK1)*VX , Y2 = Y1 + (EPOK2 - EPOK1)*VY , "
+      "Z2 = Z1 + (EPOK2 - EPOK1)*VZ WHERE EPOK1 NOT NULL AND EPOK2 NOT NULL");
+}
+
+bool EpochSheet::actOteleUpdate() const {
+  const Table& table = Nokta();
+  if (!table.Active() || table.IsEmpty()) return false;
+  return mode_ == 0 ? DayanakRefEpok() > 0.0 : ArsivRefEpok() > 0.0;
+}
+
+// --- Geographic and grid coordinates ---------------------------------------------
+
+bool EpochSheet::HasCurrentValue(const char* column) const { return HasValue(Nokta(), column); }
+
+bool EpochSheet::SagKaynakEnabled() const { return HasCurrentValue("X2"); }
+
+bool EpochSheet::CheckComputeSource() {
+  Table& table = Nokta();
+  const bool yes = HasValue(table, side_ == 0 ? "X1" : "X2");
+  // Derived values must not outlive their source. Not while a row is being edited:
+  // the refresh would post the edit from an idle-time rule.
+  if (!yes && table.Active() && !table.IsEmpty() && table.State() == TableState::Browse) {
+    Query clear(program_.Db().db);
+    clear.SetSQL(
+        "update memory nokta set Enlem = 0, Boylam = 0, h_Elipsoidal = 0, GridX = 0, GridY = 0, "
+        "GridZ = 0 WHERE Enlem IS NULL OR Enlem <> 0 OR Boylam IS NULL OR Boylam <> 0 OR "
+        "h_Elipsoidal IS NULL OR h_Elipsoidal <> 0 OR GridX IS NULL OR GridX <> 0 OR "
+        "GridY IS NULL OR GridY <> 0 OR GridZ IS NULL OR GridZ <> 0");
+    clear.Exec();
+    if (clear.RowsAffected() > 0) table.Refresh();
+  }
+  return yes;
+}
+
+bool EpochSheet::actCalculateCogAndGridCoordinatesUpdate() { return CheckComputeSource(); }
+
+void EpochSheet::rgCografiGridSecimChanging(int NewIndex) {
+  if (NewIndex != 0 && NewIndex != 1) throw RangeError("Kaynak seçimi 0 ya da 1 olmalıdır");
+  side_ = NewIndex;
+}
+
+void EpochSheet::rgCografiGridSecimClick() {
+  if (CheckComputeSource()) actCalculateCogAndGridCoordinatesExecute();
+}
+
+void EpochSheet::actCalculateCogAndGridCoordinatesExecute() {
+  Table& table = Nokta();
+  if (!table.Active() || table.IsEmpty()) return;
+  PostPending(table);
+
+  // The first row's ellipsoid serves every row.
+  const Value& firstEllipsoid = table.ValueAt(0, table.FieldByName("Elipsoid_ID").Index());
+  if (IsNullValue(firstEllipsoid)) return;
+  Table& elipsoidTable = program_.Db().tbElipsoid;
+  if (!LocateElipsoid(elipsoidTable, ValueAsInteger(firstEllipsoid))) {
+    ui_.ShowErrorMessage(kElipsoidBulunamadi);
+    return;
+  }
+  GetElipsoidParams(elipsoidTable, program_.CurrentEllipsoid);
+  const TEllipsoidParams ellipsoid = program_.CurrentEllipsoid;
+  const bool withGrid = domEntry_.has_value();
+  const long double lambda0 = withGrid ? ZoneListMeridian(*domEntry_) * kDegree : 0.0L;
+
+  // Every row is computed before any is written, so that a failure changes nothing.
+  struct Derived {
+    Value phi, lambda, h, northing, easting, gridHeight;
+  };
+  const int rows = table.RecordCount();
+  std::vector<Derived> results(static_cast<std::size_t>(rows));
+  const int source[3] = {table.FieldByName(side_ == 0 ? "X1" : "X2").Index(),
+                         table.FieldByName(side_ == 0 ? "Y1" : "Y2").Index(),
+                         table.FieldByName(side_ == 0 ? "Z1" : "Z2").Index()};
+  for (int row = 0; row < rows; ++row) {
+    const Value& x = table.ValueAt(row, source[0]);
+    const Value& y = table.ValueAt(row, source[1]);
+    const Value& z = table.ValueAt(row, source[2]);
+    if (IsNullValue(x) || IsNullValue(y) || IsNullValue(z)) continue;  // stays empty
+    const GeographicPoint g =
+        CartesianToGeographic(ellipsoid, ValueAsFloat(x), ValueAsFloat(y), ValueAsFloat(z));
+    Derived& d = results[static_cast<std::size_t>(row)];
+    d.phi = static_cast<double>(g.phi);
+    d.lambda = static_cast<double>(g.lambda);
+    d.h = static_cast<double>(g.h);
+    if (withGrid) {
+      const GridPoint p = GeographicToGrid(ellipsoid, g.phi, g.lambda, lambda0, kScaleFactor3);
+      d.northing = static_cast<double>(p.northing);
+      d.easting = static_cast<double>(p.easting);
+      d.gridHeight = d.h;
+    }
+  }
+
+  {
+    ViewsSuspended suspended(table);
+    const Table::Bookmark bookmark = table.GetBookmark();
+    Field* derived[6];
+    for (int i = 0; i < 6; ++i) derived[i] = &table.FieldByName(kDerivedColumns[i]);
+    table.First();
+    for (int row = 0; row < rows; ++row) {
+      if (row > 0) table.Next();
+      const Derived& d = results[static_cast<std::size_t>(row)];
+      table.Edit();
+      derived[0]->SetValue(d.phi);
+      derived[1]->SetValue(d.lambda);
+      derived[2]->SetValue(d.h);
+      derived[3]->SetValue(d.northing);
+      derived[4]->SetValue(d.easting);
+      derived[5]->SetValue(d.gridHeight);
+      table.Post();
+    }
+    table.GotoBookmark(bookmark);
+  }
+  if (!withGrid) {
+    ui_.ShowInformation(
+        "Dilim Orta Meridyeni seçilmediği için yalnız coğrafi koordinatlar hesaplandı. Grid "
+        "koordinatları için dilimi seçip yeniden hesaplayın.");
+  }
+}
+
+}  // namespace revevora

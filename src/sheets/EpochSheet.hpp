@@ -1,0 +1,210 @@
+#pragma once
+// The sheet "Epok Kaydırma İşlemleri": points of the in-memory table NOKTA carried
+// between two epochs with their velocities, then converted to geographic and
+// 3° Transverse Mercator grid coordinates, written to coordinate files and sent to
+// workbooks. UI-free: the window's view and the command-line tool drive the same
+// operations, and the user is asked only through UserInterface.
+//
+// Columns of NOKTA: the left side (X1, Y1, Z1, EPOK1) is the input, the right side
+// (X2, Y2, Z2, EPOK2) the shifted coordinates; Vx, Vy, Vz in m/year; epochs in
+// decimal years; ENLEM and BOYLAM in radians; GridX the northing, GridY the easting
+// (false easting 500000 m), all lengths in metres.
+//
+// Departures from the behaviour the archives were computed with, each for a fault:
+// - Without a zone the grid coordinates are not computed (they stay empty and the
+//   user is told), instead of being computed on the central meridian 21°, which is
+//   outside the zone list.
+// - A row without source coordinates (a row read without velocities, after a shift)
+//   gets empty derived values instead of stopping the whole run on a division by
+//   zero; rows are written only after every row has been computed, so a failure
+//   leaves NOKTA as it was.
+// - The clearing of derived values that the compute rule runs is done only when
+//   something is left to clear, so that the idle-time rule does not reread the table
+//   on every idle moment.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "common/Error.hpp"
+#include "data/Value.hpp"
+#include "reports/TReport.hpp"
+
+namespace revevora {
+
+class Field;
+class Program;
+class Table;
+class TableReportSource;
+class UserInterface;
+
+class EpochSheet {
+ public:
+  // The views of the grid, by their tags.
+  enum View { kEpokKaydirma = 1, kCografi = 2, kGrid = 3 };
+
+  // What the shift mode changes in the window (UpdateShiftModeCaptions).
+  struct ShiftModeTexts {
+    std::string epok1Caption;     // the EPOK1 column of the "Epok Kaydırma" view
+    std::string epok2Caption;     // the EPOK2 column
+    std::string noktaOkuCaption;  // the read command
+    bool arsivRefEpokEnabled = false;
+    bool dayanakRefEpokEnabled = false;
+    std::string oteleCaption;  // the shift command
+  };
+
+  // Texts of the sheet's controls.
+  static constexpr const char* kCaption = "Epok Kaydırma İşlemleri";
+  static constexpr const char* kModeItems[2] = {"Dayanak noktalarını ölçü epoğuna",
+                                                "Yeni noktaları arşiv ref. epoğuna"};
+  static constexpr const char* kViewCaptions[3] = {"Epok Kaydırma", "Coğrafi Koordinatlar",
+                                                   "Grid Koordinatları"};
+  static constexpr const char* kInitialEpochLabel = ".............";
+  static constexpr const char* kClearedEpochLabel = ".........";
+  static constexpr const char* kInitialSaveCaption = "Koordinat Dosyası Olarak Kaydet";
+  static constexpr const char* kElipsoidBulunamadi = "Elipsoid Bulunamadı";
+  static constexpr const char* kDateFormat = "dd/mm/yyyy";
+  static constexpr double kMaxRefEpok = 2015.0;
+
+  // Display patterns of NOKTA's columns.
+  static constexpr const char* kCoordinatePattern = "#######0.0000";
+  static constexpr const char* kEpochPattern = "#.00";
+  static constexpr const char* kHeightPattern = "0.0000";
+  static constexpr const char* kEpochLabelPattern = "0.00";
+
+  // Binds the sheet to NOKTA (display formats, text events, the ellipsoid change,
+  // the source side's reset at every opening) and sets the first shift mode. The
+  // tables need not be open yet. `program` and `ui` must outlive the sheet.
+  EpochSheet(Program& program, UserInterface& ui);
+  ~EpochSheet();
+  EpochSheet(const EpochSheet&) = delete;
+  EpochSheet& operator=(const EpochSheet&) = delete;
+
+  // --- The sheet's values -------------------------------------------------------
+  int KaydirmaTipi() const { return mode_; }
+  const std::optional<std::chrono::year_month_day>& OlcuTarihi() const { return date_; }
+  const std::string& SonucOlcuTarihText() const { return epochLabel_; }
+  // A blank edit counts as 0.
+  double ArsivRefEpok() const { return arsivRefEpok_.value_or(0.0); }
+  double DayanakRefEpok() const { return dayanakRefEpok_.value_or(0.0); }
+  const std::optional<double>& ArsivRefEpokValue() const { return arsivRefEpok_; }
+  const std::optional<double>& DayanakRefEpokValue() const { return dayanakRefEpok_; }
+  // The selected entry of the zone list (0 → 24°, … 7 → 45°), or none.
+  const std::optional<int>& DOMEntry() const { return domEntry_; }
+  void SetDOMEntry(std::optional<int> entry);  // RangeError outside 0..7
+  // The source side of the computation: 0 left, 1 right.
+  int CografiGridSecim() const { return side_; }
+  int ActiveView() const { return view_; }
+  void SetActiveView(int view);  // RangeError outside 1..3
+  const ShiftModeTexts& Texts() const { return texts_; }
+  static ShiftModeTexts TextsOfMode(int mode);
+
+  // Told whenever a value above changes from inside the sheet (a read selects a
+  // zone, an opening resets the side, a mode change renames), for the view.
+  std::function<void()> OnValuesChanged;
+
+  // --- Operations -----------------------------------------------------------------
+  // The read command: asks for a file, reads it (ReadPointFile), shows the read
+  // error in the error box, and always ends with DOMHesapla.
+  void actNoktaOkuExecute();
+  // Reads `file` into NOKTA: lines of 4, 7 or 8 words (number, X, Y, Z [, Vx, Vy,
+  // Vz [, EPOK1]]) become rows, other lines and lines that do not convert are
+  // skipped. A file without lines keeps NOKTA. Throws FileReadError, NOKTA
+  // unchanged. Does not run DOMHesapla.
+  void ReadPointFile(const std::filesystem::path& file);
+  // The zone from the longitude of the current row's left coordinates.
+  void DOMHesapla();
+
+  void grpKaydirmaTipiChanging(int NewIndex);  // RangeError outside 0..1
+  void UpdateShiftModeCaptions(int mode);
+
+  // The measurement date; none is the empty date ("Sil"). Writes MeasurementEpoch
+  // into EPOK2 (mode 0) or EPOK1 (mode 1) of every row.
+  void edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_month_day> date);
+  // The reference epochs, none for a blank edit. A value outside 0 to 2015 (or not
+  // a number) is refused with an information message and changes nothing; the
+  // result tells whether the value was taken.
+  bool edArsivRefEpokChange(std::optional<double> epoch);
+  bool edDayanakRefEpokChange(std::optional<double> epoch);
+
+  // Gives the current row the ellipsoid `id` (Elipsoid.ID), which the column's
+  // change event (tbNoktaElipsoid_IDChange) passes on to every row.
+  void ElipsoidSec(std::int64_t id);
+  void tbNoktaElipsoid_IDChange(Field& field);
+
+  void actOteleExecute();
+  bool actOteleUpdate() const;
+
+  // The source check, then the computation. Without a zone only the geographic
+  // coordinates are computed and the user is told.
+  void actCalculateCogAndGridCoordinatesExecute();
+  bool actCalculateCogAndGridCoordinatesUpdate();
+  bool CheckComputeSource();
+  // Whether the right source choice is usable (the current row has X2).
+  bool SagKaynakEnabled() const;
+  void rgCografiGridSecimChanging(int NewIndex);  // RangeError outside 0..1
+  void rgCografiGridSecimClick();
+
+  // The coordinate file of the active view (1: NO X2 Y2 Z2, 3: NO GridY GridX GridZ).
+  void actSaveNoktaExecute();
+  bool actSaveNoktaUpdate();
+  const std::string& actSaveNoktaCaption() const { return saveCaption_; }
+  // Writes the file for view 1 or 3: "," between the fields for a ".csv" name
+  // (letter case ignored), one space otherwise; numbers in the display pattern with
+  // the program's separators; lines ended by CR LF. The file is replaced whole or not
+  // at all. Throws Error when it cannot be written.
+  void WriteCoordinateFile(const std::filesystem::path& file, int view) const;
+  static constexpr const char* kFilterCartesian =
+      "Text Dosyası (*.txt)|*.txt|Virgülle Ayrılmış Dosya (*.csv)|*.csv";
+  static constexpr const char* kFilterGrid =
+      "Text Dosyası (*.txt)|*.txt|Virgülle Ayrılmış Dosya (*.csv)|*.csv|"
+      "Netcad Nokta Dosyası (*.ncn)|*.ncn";
+
+  // The workbook of the active view, handed to the spreadsheet program.
+  void actSendToExcelExecute();
+  bool actSendToExcelUpdate() const;
+  std::string actSendToExcelHint() const;
+  // Fills the template of `view` from NOKTA and returns the temporary workbook
+  // (the caller owns the file). Throws Error for a missing template.
+  std::filesystem::path BuildExcelReport(int view);
+
+  // The texts of the report keys of this sheet, as the main sheet shows them.
+  std::string TarihText() const;      // "dd/mm/yyyy", empty without a date
+  std::string GpsGunuText() const;    // day of year, empty without a date
+  std::string RefEpokText() const;    // archive epoch rounded to a whole year
+  std::string HangiEpokText() const;  // "REFERANS" or "ÖLÇÜ"
+
+  Table& Nokta() const;
+
+ private:
+  void BindNokta(Table& table);
+  // Whether the current row of NOKTA has a value in `column`.
+  bool HasCurrentValue(const char* column) const;
+  void Changed();
+  void RunOnNokta(const std::string& sql, const Params& params = {});
+  void PrepareGridKartCogReport(TableReportSource& source);
+  bool SheetKey(const TableReportSource& source, const std::string& field, CellValue& value,
+                bool subSheet) const;
+
+  Program& program_;
+  UserInterface& ui_;
+  int mode_ = 0;
+  std::optional<std::chrono::year_month_day> date_;
+  std::string epochLabel_ = kInitialEpochLabel;
+  std::optional<double> arsivRefEpok_;
+  std::optional<double> dayanakRefEpok_;
+  std::optional<int> domEntry_;
+  int side_ = 0;
+  int view_ = kEpokKaydirma;
+  ShiftModeTexts texts_;
+  std::string saveCaption_ = kInitialSaveCaption;
+
+  // The report objects of this sheet's exports: the main report and the two
+  // sub-reports of "GRID_KART_COG".
+  TReport myReport;
+  TReport REP_KART;
+  TReport REP_COGRAFI;
+};
+
+}  // namespace revevora

@@ -1,0 +1,244 @@
+// The epoch sheet's outputs: coordinate files and workbooks.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <system_error>
+
+#include "data/ProgramDatabase.hpp"
+#include "data/Query.hpp"
+#include "data/Table.hpp"
+#include "geodesy/AngleText.hpp"
+#include "geodesy/Epoch.hpp"
+#include "reports/Worksheet.hpp"
+#include "sheets/CommonReportKeys.hpp"
+#include "sheets/EpochSheet.hpp"
+#include "sheets/Program.hpp"
+#include "sheets/TableReportSource.hpp"
+#include "sheets/UserInterface.hpp"
+
+namespace revevora {
+namespace {
+
+constexpr long double kDegree = std::numbers::pi_v<long double> / 180.0L;
+constexpr double kMinDataRowHeight = 21.0;  // points
+
+// Templates beside the program.
+constexpr const char* kTemplateMode0 = "TutgaEpokKaydir.xlsx";
+constexpr const char* kTemplateMode1 = "C1C2EpokKaydir.xlsx";
+constexpr const char* kTemplateGridKartCog = "GRID_KART_COG.xlsx";
+
+std::string PathText(const std::filesystem::path& path) {
+  const auto text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool IsCsvName(const std::filesystem::path& file) {
+  std::string ext = PathText(file.extension());
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ext == ".CSV";
+}
+
+void RaiseRowHeight(Worksheet& sheet, int row) {
+  if (sheet.RowHeight(row) < kMinDataRowHeight) sheet.SetRowHeight(row, kMinDataRowHeight);
+}
+
+// Clears the handlers of the reports when the build ends: they refer to a data set
+// that lives only for the build.
+class HandlersCleared {
+ public:
+  explicit HandlersCleared(std::initializer_list<TReport*> reports) : reports_(reports) {}
+  ~HandlersCleared() {
+    for (TReport* r : reports_) {
+      r->OnGetFieldValue = nullptr;
+      r->OnFormatCell = nullptr;
+      r->OnAfterBuild = nullptr;
+      r->ResetReport();
+    }
+  }
+  HandlersCleared(const HandlersCleared&) = delete;
+  HandlersCleared& operator=(const HandlersCleared&) = delete;
+
+ private:
+  std::vector<TReport*> reports_;
+};
+
+}  // namespace
+
+// --- Coordinate files ------------------------------------------------------------
+
+bool EpochSheet::actSaveNoktaUpdate() {
+  saveCaption_ = view_ == kEpokKaydirma ? "KARTEZYEN Koordinatları Dosyaya Kaydet"
+                 : view_ == kGrid       ? "GRID Koordinatları Dosyaya Kaydet"
+                                        : "";
+  if (view_ == kEpokKaydirma) return HasCurrentValue("X2");
+  if (view_ == kGrid) return HasCurrentValue("GridX");
+  return false;
+}
+
+void EpochSheet::actSaveNoktaExecute() {
+  if (!actSaveNoktaUpdate()) return;
+  std::string fileName;
+  if (!ui_.DosyadanOkuSor("Koordinat Dosyası Oluştur", fileName, "*.txt",
+                          view_ == kEpokKaydirma ? kFilterCartesian : kFilterGrid, false))
+    return;
+  WriteCoordinateFile(fileName, view_);
+}
+
+void EpochSheet::WriteCoordinateFile(const std::filesystem::path& file, int view) const {
+  if (view != kEpokKaydirma && view != kGrid)
+    throw RangeError("Bu görünümün koordinatları dosyaya yazılmaz");
+  Table& table = Nokta();
+  const char* const separator = IsCsvName(file) ? "," : " ";
+  const char* const cartesian[] = {"NO", "X2", "Y2", "Z2"};
+  const char* const grid[] = {"NO", "GridY", "GridX", "GridZ"};
+  int columns[4];
+  for (int i = 0; i < 4; ++i)
+    columns[i] = table.FieldByName(view == kGrid ? grid[i] : cartesian[i]).Index();
+
+  std::string text;
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0) text += separator;
+      text += table.EditTextAt(row, columns[i]);
+    }
+    text += "\r\n";
+  }
+
+  // Written beside the target and renamed over it: the old file stays whole when
+  // the disk is full or the folder refuses the write.
+  const std::filesystem::path partial = file.string() + ".yaziliyor~";
+  const std::string failed = "Koordinat dosyası yazılamadı: '" + PathText(file) + "'";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    if (!out) throw Error(failed);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(partial, ignored);
+      throw Error(failed);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, file, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    throw Error(failed);
+  }
+}
+
+// --- Workbooks -------------------------------------------------------------------
+
+bool EpochSheet::actSendToExcelUpdate() const {
+  return HasCurrentValue(view_ == kEpokKaydirma ? "X2" : "ENLEM");
+}
+
+std::string EpochSheet::actSendToExcelHint() const {
+  return view_ == kEpokKaydirma ? "Epok Kaydırma Hesabını Excel'e Gönder"
+                                : "Grid-Kart-Coğrafi Koordinatları Excel'e Gönder";
+}
+
+void EpochSheet::actSendToExcelExecute() {
+  if (!actSendToExcelUpdate()) return;
+  ui_.OpenWorkbook(BuildExcelReport(view_));
+}
+
+std::string EpochSheet::TarihText() const {
+  if (!date_) return {};
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(date_->day()),
+                static_cast<unsigned>(date_->month()), static_cast<int>(date_->year()));
+  return text;
+}
+
+std::string EpochSheet::GpsGunuText() const {
+  return date_ ? std::to_string(DayOfYearNumber(*date_)) : std::string();
+}
+
+std::string EpochSheet::RefEpokText() const { return std::to_string(std::llround(ArsivRefEpok())); }
+
+std::string EpochSheet::HangiEpokText() const { return mode_ == side_ ? "REFERANS" : "ÖLÇÜ"; }
+
+bool EpochSheet::SheetKey(const TableReportSource& source, const std::string& field,
+                          CellValue& value, bool subSheet) const {
+  if (field == "HANGIEPOK") {
+    value = HangiEpokText();
+  } else if (field == "REFEPOK") {
+    value = subSheet ? RefEpokText() + ".00" : RefEpokText();
+  } else if (!subSheet) {
+    if (field == "TARIH") {
+      value = TarihText();
+    } else if (field == "GPSGUNU") {
+      value = GpsGunuText();
+    } else if (field == "OLCUEPOK") {
+      value = epochLabel_;
+    } else {
+      return false;
+    }
+  } else if (field == "XX" || field == "YY" || field == "ZZ") {
+    const std::string column = std::string(1, field[0]) + (side_ == 0 ? "1" : "2");
+    value = ToCellValue(source.CurrentValue(column));
+  } else if (field == "COGENLEM" || field == "COGBOYLAM") {
+    const Value& angle = source.CurrentValue(field == "COGENLEM" ? "ENLEM" : "BOYLAM");
+    value = IsNullValue(angle)
+                ? CellValue{}
+                : DegreeToDMSText(ValueAsFloat(angle) / kDegree, program_.GetSeparators());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void EpochSheet::PrepareGridKartCogReport(TableReportSource& source) {
+  myReport.Template = program_.ProgramFolder() / kTemplateGridKartCog;
+  myReport.TemplSheet = "GRID";
+  myReport.SubReport = &REP_KART;
+  REP_KART.DataSet = &source;
+  REP_KART.TemplSheet = "KART";
+  REP_KART.SubReport = &REP_COGRAFI;
+  REP_COGRAFI.DataSet = &source;
+  REP_COGRAFI.TemplSheet = "COG";
+  for (TReport* sub : {&REP_KART, &REP_COGRAFI}) {
+    sub->NumberSeparators = program_.GetSeparators();
+    sub->OnGetFieldValue = [this, &source](const std::string& field, CellValue& value) {
+      return SheetKey(source, field, value, true);
+    };
+    sub->OnFormatCell = [](TReport::Band band, int, int rowInReport, int, Worksheet& sheet,
+                           const CellValue&) {
+      if (band == TReport::Band::MasterData) RaiseRowHeight(sheet, rowInReport);
+    };
+  }
+}
+
+std::filesystem::path EpochSheet::BuildExcelReport(int view) {
+  if (view < kEpokKaydirma || view > kGrid) throw RangeError("Böyle bir görünüm yok");
+  Table& table = Nokta();
+  if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Post();
+  TableReportSource source(table);
+  HandlersCleared cleared{&myReport, &REP_KART, &REP_COGRAFI};
+  myReport.ResetReport();
+  REP_KART.ResetReport();
+  REP_COGRAFI.ResetReport();
+  myReport.DataSet = &source;
+  myReport.NumberSeparators = program_.GetSeparators();
+  myReport.OnGetFieldValue = [this, &source](const std::string& field, CellValue& value) {
+    return SheetKey(source, field, value, false) ||
+           CommonReportKey(program_.Db(), program_.GetSeparators(), field, value);
+  };
+  if (view == kEpokKaydirma) {
+    myReport.Template = program_.ProgramFolder() / (mode_ == 0 ? kTemplateMode0 : kTemplateMode1);
+    myReport.OnFormatCell = [](TReport::Band band, int rowInTemplate, int rowInReport, int,
+                               Worksheet& sheet, const CellValue&) {
+      if (band == TReport::Band::MasterData && rowInTemplate == 7)
+        RaiseRowHeight(sheet, rowInReport);
+    };
+  } else {
+    PrepareGridKartCogReport(source);
+  }
+  return myReport.Build();
+}
+
+}  // namespace revevora
