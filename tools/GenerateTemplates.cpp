@@ -3,6 +3,7 @@
 // Each file is written under a temporary name and renamed when complete, so an
 // interrupted build never leaves a broken template behind.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -42,7 +43,13 @@ int main(int argc, char** argv) {
     const std::filesystem::path target = folder / entry.file;
     std::filesystem::path partial = target;
     partial += ".yaziliyor.xlsx";
-    if (!entry.write(partial.string())) {
+    bool written = false;
+    try {
+      written = entry.write(partial.string());
+    } catch (const std::exception&) {
+      written = false;
+    }
+    if (!written) {
       std::filesystem::remove(partial, ec);
       std::fprintf(stderr, "%s yazılamadı!\n", target.string().c_str());
       return 1;

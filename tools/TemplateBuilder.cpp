@@ -1,6 +1,7 @@
 #include "TemplateBuilder.hpp"
 
 #include <cctype>
+#include <stdexcept>
 
 namespace revevora::tools {
 namespace {
@@ -22,7 +23,7 @@ TemplateBuilder::TemplateBuilder(const std::string& file) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_FALSE;
   book_ = workbook_new_opt(file.c_str(), &options);
-  if (!book_) return;
+  if (!book_) throw std::runtime_error(file + " oluşturulamadı!");
   title_ = NewFormat(book_, 13);
   format_set_bold(title_);
   format_set_align(title_, LXW_ALIGN_CENTER);

@@ -49,6 +49,7 @@ struct ListSheet {
 
 class TemplateBuilder {
  public:
+  // Throws std::runtime_error when the file cannot be created.
   explicit TemplateBuilder(const std::string& file);
   ~TemplateBuilder();
   TemplateBuilder(const TemplateBuilder&) = delete;
