@@ -1,0 +1,53 @@
+#include "cli/TableCsv.hpp"
+
+#include <charconv>
+#include <string>
+
+#include "data/Table.hpp"
+
+namespace revevora {
+namespace {
+
+void WriteText(const std::string& text, std::ostream& out) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    out << text;
+    return;
+  }
+  out << '"';
+  for (char c : text) {
+    if (c == '"') out << '"';
+    out << c;
+  }
+  out << '"';
+}
+
+void WriteValue(const Value& value, std::ostream& out) {
+  if (const auto* d = std::get_if<double>(&value)) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, *d);
+    out.write(buffer, result.ptr - buffer);
+  } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
+    out << *i;
+  } else if (const auto* s = std::get_if<std::string>(&value)) {
+    WriteText(*s, out);
+  }
+}
+
+}  // namespace
+
+void WriteTableCsv(Table& t, std::ostream& out) {
+  for (int c = 0; c < t.FieldCount(); ++c) {
+    if (c > 0) out << ',';
+    WriteText(t.Fields(c).Name(), out);
+  }
+  out << '\n';
+  for (int r = 0; r < t.RecordCount(); ++r) {
+    for (int c = 0; c < t.FieldCount(); ++c) {
+      if (c > 0) out << ',';
+      WriteValue(t.ValueAt(r, c), out);
+    }
+    out << '\n';
+  }
+}
+
+}  // namespace revevora

@@ -1,0 +1,15 @@
+#pragma once
+// A table as CSV for other programs: a header of the column names, then one line
+// per row. Numbers are written locale-free with '.' and the shortest text that
+// reads back to the same 64-bit value; integers as integers; texts quoted only
+// when they hold a comma, a quote or a line break (RFC 4180); null as nothing.
+// Lines end with LF.
+#include <ostream>
+
+namespace revevora {
+
+class Table;
+
+void WriteTableCsv(Table& table, std::ostream& out);
+
+}  // namespace revevora

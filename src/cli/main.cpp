@@ -1,0 +1,46 @@
+// revevora-cli: the sheets' operations driven from arguments, for batch work.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CliProgram.hpp"
+#include "cli/EpochCommand.hpp"
+
+namespace {
+
+const char kHelp[] =
+    "Kullanım: revevora-cli KOMUT [seçenekler]\n"
+    "\n"
+    "Revevora'nın sayfa işlemlerini pencere açmadan yürütür. Girdiler seçeneklerle\n"
+    "adı verilen dosyalardır; sonuçlar dosyalara ya da standart çıktıya CSV olarak\n"
+    "yazılır, iletiler standart hataya gider.\n"
+    "\n"
+    "Komutlar:\n"
+    "  epoch      noktaları epoklar arasında öteler; coğrafi ve grid koordinatlarını\n"
+    "             hesaplar (Epok Kaydırma İşlemleri)\n"
+    "\n"
+    "Her komutun seçenekleri için: revevora-cli KOMUT --help\n"
+    "\n"
+    "Çıkış durumu: 0 tamam, 1 girdi reddedildi, 2 kullanım hatası.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::cerr << "revevora-cli: komut gerekli\n" << kHelp;
+    return revevora::kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
+    std::cout << kHelp;
+    return revevora::kExitDone;
+  }
+  if (args[0] == "epoch") {
+    return revevora::RunEpochCommand({args.begin() + 1, args.end()},
+                                     revevora::RunningProgramFolder(), std::cout, std::cerr);
+  }
+  std::cerr << "revevora-cli: bilinmeyen komut: '" << args[0] << "'\n"
+            << "Yardım için: revevora-cli --help\n";
+  return revevora::kExitUsage;
+}

@@ -1,0 +1,203 @@
+// revevora-cli run as a separate program on fixture files: standard output,
+// standard error, exit status and the files it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0, at;
+  while ((at = text.find(separator, start)) != std::string::npos) {
+    parts.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    folder = fs::temp_directory_path() /
+             ("revevora-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  Result Run(const std::string& arguments) {
+    const std::string command = "'" REVEVORA_PROGRAM_DIR "/revevora-cli' " + arguments + " >'" +
+                                (folder / "stdout").string() + "' 2>'" +
+                                (folder / "stderr").string() + "'";
+    const int raw = std::system(command.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(folder / "stdout");
+    r.err = Slurp(folder / "stderr");
+    return r;
+  }
+  static std::string Data(const std::string& name) {
+    return "'" REVEVORA_TEST_DATA_DIR "/" + name + "'";
+  }
+  std::string In(const std::string& name) const { return "'" + (folder / name).string() + "'"; }
+
+  fs::path folder;
+};
+
+// The CSV lines by point number, each as its fields by column name.
+std::map<std::string, std::map<std::string, std::string>> ParseCsv(const std::string& text) {
+  std::map<std::string, std::map<std::string, std::string>> rows;
+  auto lines = Split(text, '\n');
+  const auto header = Split(lines.at(0), ',');
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    const auto fields = Split(lines[i], ',');
+    EXPECT_EQ(fields.size(), header.size()) << lines[i];
+    auto& row = rows[fields.at(1)];
+    for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c) row[header[c]] = fields[c];
+  }
+  return rows;
+}
+
+std::string Fixed4(double value, char decimal) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  std::string s = text;
+  for (char& c : s)
+    if (c == '.') c = decimal;
+  return s;
+}
+
+TEST_F(CliTest, ShiftComputeAndWriteGridFileAndWorkbook) {
+  const Result r = Run("epoch --points " + Data("points.txt") +
+                       " --date 2008-05-15 --base-epoch 2005 --shift --compute --out " +
+                       In("grid.csv") + " --view grid --xlsx " + In("rapor.xlsx"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Split(r.out, '\n').at(0),
+            "ID,NO,X1,Y1,Z1,Vx,Vy,Vz,EPOK1,X2,Y2,Z2,EPOK2,ENLEM,BOYLAM,h_Elipsoidal,GridX,GridY,"
+            "GridZ,Elipsoid_ID,SEC,X,Y,Z,DOM,EPOK");
+  const auto rows = ParseCsv(r.out);
+  ASSERT_EQ(rows.size(), 5u);
+  const auto& ankr = rows.at("ANKR");
+  const double epoch2 = 2008.0 + 136.0 / 365.25;
+  EXPECT_DOUBLE_EQ(std::stod(ankr.at("EPOK2")), epoch2);
+  EXPECT_DOUBLE_EQ(std::stod(ankr.at("EPOK1")), 2005.0);
+  EXPECT_NEAR(std::stod(ankr.at("X2")), 4121948.5 + (epoch2 - 2005.0) * -0.0203, 1e-8);
+  EXPECT_EQ(ankr.at("Elipsoid_ID"), "1");   // GRS80
+  EXPECT_EQ(rows.at("ANK2").at("X2"), "");  // no velocity
+  // Zone 33 from the last point: ANKR (32.76°E) lies just west of the meridian.
+  EXPECT_NEAR(std::stod(ankr.at("GridY")), 479341.0, 1.0);
+
+  // The grid file: number, easting, northing, height with commas, CR LF.
+  const auto lines = Split(Slurp(folder / "grid.csv"), '\n');
+  ASSERT_EQ(lines.size(), 6u);  // five lines and the empty rest after the last LF
+  for (const auto& [no, row] : rows) {
+    const std::string expected = no + "," + Fixed4(std::stod(row.at("GridY")), '.') + "," +
+                                 Fixed4(std::stod(row.at("GridX")), '.') + "," +
+                                 Fixed4(std::stod(row.at("GridZ")), '.') + "\r";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  }
+
+  const std::string sheets = REVEVORA_SYSTEM_PYTHON
+                             " -c \"import sys, openpyxl; "
+                             "print(','.join(openpyxl.load_workbook(sys.argv[1]).sheetnames))\" " +
+                             In("rapor.xlsx") + " > " + In("sheets.txt");
+  ASSERT_EQ(std::system(sheets.c_str()), 0);
+  EXPECT_EQ(Slurp(folder / "sheets.txt"), "GRID,KART,COG\n");
+}
+
+TEST_F(CliTest, DecimalCommaForFilesPointForStandardOutput) {
+  const Result r = Run("epoch --points " + Data("points_comma.txt") +
+                       " --decimal , --mode 1 --archive-epoch 2005 --date 2008-05-15 --shift "
+                       "--out " +
+                       In("kart.txt"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = ParseCsv(r.out);
+  ASSERT_EQ(rows.size(), 5u);
+  const auto& ankr = rows.at("ANKR");
+  EXPECT_DOUBLE_EQ(std::stod(ankr.at("X1")), 4121948.5);
+  EXPECT_DOUBLE_EQ(std::stod(ankr.at("EPOK2")), 2005.0);  // mode 1: archive epoch on the right
+  const std::string first = Split(Slurp(folder / "kart.txt"), '\n').at(0);
+  EXPECT_EQ(first, "ANKR " + Fixed4(std::stod(ankr.at("X2")), ',') + " " +
+                       Fixed4(std::stod(ankr.at("Y2")), ',') + " " +
+                       Fixed4(std::stod(ankr.at("Z2")), ',') + "\r");
+}
+
+TEST_F(CliTest, RefusedInputWritesNothing) {
+  const std::string out = " --shift --base-epoch 2005 --date 2008-05-15 --out " + In("o.txt");
+  const struct {
+    std::string arguments, message;
+  } cases[] = {
+      {"epoch --points " + In("yok.txt") + out,
+       "Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!"},
+      {"epoch --points " + Data("points.txt") + " --ellipsoid Yok" + out, "Elipsoid Bulunamadı"},
+      {"epoch --points " + Data("points.txt") + " --zone 48" + out, "listede yok: 48"},
+      {"epoch --points " + Data("points.txt") + " --zone 25" + out, "listede yok: 25"},
+      {"epoch --points " + Data("points.txt") + " --base-epoch 2016 --shift --out " + In("o.txt"),
+       "0 ile 2015"},
+      {"epoch --points " + Data("points.txt") + " --date 2008-05-15 --shift --out " + In("o.txt"),
+       "--base-epoch"},
+      {"epoch --points " + Data("points.txt") + " --compute --out " + In("o.txt") +
+           " --view cartesian",
+       "--shift"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.arguments);
+    EXPECT_EQ(r.status, 1) << c.arguments;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.arguments;
+    EXPECT_FALSE(fs::exists(folder / "o.txt")) << c.arguments;
+  }
+}
+
+TEST_F(CliTest, UsageErrorsAndHelp) {
+  for (const std::string arguments :
+       {"", "bilinmeyen", "epoch", "epoch --points", "epoch --points a --mode 2",
+        "epoch --points a --date 2008-02-30", "epoch --points a --date 15.05.2008",
+        "epoch --points a --base-epoch iki", "epoch --points a --archive-epoch 2005",
+        "epoch --points a --mode 1 --base-epoch 2005", "epoch --points a --side middle",
+        "epoch --points a --view grid", "epoch --points a --decimal ';'",
+        "epoch --points a --zone 33.5"}) {
+    const Result r = Run(arguments);
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_NE(r.err, "") << arguments;
+    EXPECT_EQ(r.out, "") << arguments;
+  }
+  const Result help = Run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("epoch"), std::string::npos);
+  const Result epochHelp = Run("epoch --help");
+  EXPECT_EQ(epochHelp.status, 0);
+  for (const char* option :
+       {"--points", "--mode", "--date", "--base-epoch", "--archive-epoch", "--ellipsoid", "--zone",
+        "--side", "--shift", "--compute", "--out", "--view", "--xlsx", "--decimal"})
+    EXPECT_NE(epochHelp.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
