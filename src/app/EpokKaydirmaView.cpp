@@ -1,19 +1,508 @@
 #include "app/EpokKaydirmaView.hpp"
 
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <chrono>
+#include <exception>
 
+#include "app/BandHeaderView.hpp"
+#include "app/CommandList.hpp"
+#include "app/DataGrid.hpp"
+#include "app/EpokTableModel.hpp"
 #include "app/FormatHelpButton.hpp"
+#include "app/RevevoraApplication.hpp"
+#include "data/Query.hpp"
+#include "data/Table.hpp"
+#include "geodesy/DisplayPattern.hpp"
+#include "geodesy/TransverseMercator.hpp"
+#include "pointfiles/NumberText.hpp"
+#include "sheets/EpochSheet.hpp"
+#include "sheets/Program.hpp"
 
 namespace revevora {
 
-EpokKaydirmaView::EpokKaydirmaView(QWidget* parent) : QWidget(parent) {
+namespace {
+
+// Runs a handler; an error it raises goes to the error box and the window goes on.
+template <typename F>
+void Guarded(F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    RevevoraApplication::ReportError(e.what());
+  }
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The reference epoch edits: blank, or a number from 0 to 2015 with at most two
+// decimals and the regional decimal separator. Anything else cannot be typed.
+class RefEpochValidator : public QValidator {
+ public:
+  RefEpochValidator(char decimal, QObject* parent) : QValidator(parent), decimal_(decimal) {}
+
+  State validate(QString& input, int&) const override {
+    if (input.isEmpty()) return Acceptable;
+    const QString sep = QRegularExpression::escape(QString(QChar(decimal_)));
+    static thread_local QRegularExpression shape;
+    shape.setPattern(QStringLiteral("^[0-9]{0,4}(%1[0-9]{0,2})?$").arg(sep));
+    if (!shape.match(input).hasMatch()) return Invalid;
+    const auto value = ParseNumber(input.toStdString(), decimal_);
+    if (!value) return Intermediate;  // a lone separator
+    return *value <= EpochSheet::kMaxRefEpok ? Acceptable : Invalid;
+  }
+
+ private:
+  char decimal_;
+};
+
+QLabel* MakeLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  return label;
+}
+
+QToolButton* ActionButton(QAction* action, const char* name, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setDefaultAction(action);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setAutoRaise(true);
+  return button;
+}
+
+}  // namespace
+
+// Follows a table for the controls outside the grid.
+class EpokKaydirmaView::TableWatch : public TableListener {
+ public:
+  TableWatch(Table& table, std::function<void()> changed)
+      : table_(table), changed_(std::move(changed)) {
+    table_.AddListener(this);
+  }
+  ~TableWatch() override { table_.RemoveListener(this); }
+  void TableReset(Table&) override { changed_(); }
+  void RowChanged(Table&, int) override { changed_(); }
+  void CurrentChanged(Table&) override { changed_(); }
+  void StateChanged(Table&) override {}
+
+ private:
+  Table& table_;
+  std::function<void()> changed_;
+};
+
+EpokKaydirmaView::EpokKaydirmaView(Program& program, UserInterface& ui, CommandList& commands,
+                                   QWidget* parent)
+    : QWidget(parent),
+      program_(program),
+      ui_(ui),
+      sheet_(std::make_unique<EpochSheet>(program, ui)) {
+  BuildActions(commands);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+
   tlbEpokKaydir = new QToolBar(this);
   tlbEpokKaydir->setObjectName(QStringLiteral("tlbEpokKaydir"));
+  btnDosyadanOku = ActionButton(actNoktaOku, "btnDosyadanOku", tlbEpokKaydir);
   btnDosyaFrmtHelp = MakeFormatHelpButton(tlbEpokKaydir, "btnDosyaFrmtHelp");
+  btnSendToExcel = ActionButton(actSendToExcel, "btnSendToExcel", tlbEpokKaydir);
+  btnSaveNokta = ActionButton(actSaveNokta, "btnSaveNokta", tlbEpokKaydir);
+  tlbEpokKaydir->addWidget(btnDosyadanOku);
   tlbEpokKaydir->addWidget(btnDosyaFrmtHelp);
+  tlbEpokKaydir->addSeparator();
+  tlbEpokKaydir->addWidget(btnSendToExcel);
+  tlbEpokKaydir->addWidget(btnSaveNokta);
   layout->addWidget(tlbEpokKaydir);
-  layout->addStretch(1);
+  layout->addWidget(BuildControls());
+  layout->addWidget(BuildGrid(), 1);
+
+  Table& nokta = program_.Db().tbNokta;
+  noktaWatch_ = std::make_unique<TableWatch>(nokta, [this] { ShowCurrentEllipsoid(); });
+  elipsoidWatch_ = std::make_unique<TableWatch>(program_.Db().tbElipsoid, [this] {
+    FillEllipsoidList();
+    ShowCurrentEllipsoid();
+  });
+  sheet_->OnValuesChanged = [this] { ShowValues(); };
+  FillEllipsoidList();
+  ShowValues();
+}
+
+EpokKaydirmaView::~EpokKaydirmaView() { sheet_->OnValuesChanged = nullptr; }
+
+void EpokKaydirmaView::BuildActions(CommandList& commands) {
+  EpochSheet& s = *sheet_;
+  actNoktaOku = new QAction(this);
+  actNoktaOku->setObjectName(QStringLiteral("actNoktaOku"));
+  actNoktaOku->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  connect(actNoktaOku, &QAction::triggered, this,
+          [&s] { Guarded([&] { s.actNoktaOkuExecute(); }); });
+
+  actOtele = new QAction(this);
+  actOtele->setObjectName(QStringLiteral("actOtele"));
+  connect(actOtele, &QAction::triggered, this, [&s] { Guarded([&] { s.actOteleExecute(); }); });
+  commands.AddRule(actOtele, [&s] { return s.actOteleUpdate(); });
+
+  actCalculateCogAndGridCoordinates = new QAction(QStringLiteral("Hesapla"), this);
+  actCalculateCogAndGridCoordinates->setObjectName(
+      QStringLiteral("actCalculateCogAndGridCoordinates"));
+  connect(actCalculateCogAndGridCoordinates, &QAction::triggered, this,
+          [&s] { Guarded([&] { s.actCalculateCogAndGridCoordinatesExecute(); }); });
+  commands.AddRule(actCalculateCogAndGridCoordinates,
+                   [&s] { return s.actCalculateCogAndGridCoordinatesUpdate(); });
+
+  actSaveNokta = new QAction(QString::fromUtf8(EpochSheet::kInitialSaveCaption), this);
+  actSaveNokta->setObjectName(QStringLiteral("actSaveNokta"));
+  actSaveNokta->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  connect(actSaveNokta, &QAction::triggered, this,
+          [&s] { Guarded([&] { s.actSaveNoktaExecute(); }); });
+  commands.AddRule(actSaveNokta, [&s] { return s.actSaveNoktaUpdate(); });
+
+  actSendToExcel = new QAction(QStringLiteral("Excel'e Gönder"), this);
+  actSendToExcel->setObjectName(QStringLiteral("actSendToExcel"));
+  actSendToExcel->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  connect(actSendToExcel, &QAction::triggered, this,
+          [&s] { Guarded([&] { s.actSendToExcelExecute(); }); });
+  commands.AddRule(actSendToExcel, [&s] { return s.actSendToExcelUpdate(); });
+
+  // Captions and hints that follow the view, and the right source choice.
+  commands.AddUpdate([this] {
+    const QString save = Q(sheet_->actSaveNoktaCaption());
+    if (actSaveNokta->text() != save) actSaveNokta->setText(save);
+    const QString hint = Q(sheet_->actSendToExcelHint());
+    if (actSendToExcel->toolTip() != hint) actSendToExcel->setToolTip(hint);
+    const bool right = sheet_->SagKaynakEnabled();
+    if (rgCografiGridSecimItems[1]->isEnabled() != right)
+      rgCografiGridSecimItems[1]->setEnabled(right);
+  });
+}
+
+QWidget* EpokKaydirmaView::BuildControls() {
+  auto* panel = new QWidget(this);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(0, 0, 0, 0);
+
+  // Shift mode.
+  grpKaydirmaTipi = new QGroupBox(QStringLiteral("Kaydırma Tipi"), panel);
+  grpKaydirmaTipi->setObjectName(QStringLiteral("grpKaydirmaTipi"));
+  auto* modeLayout = new QVBoxLayout(grpKaydirmaTipi);
+  auto* modeGroup = new QButtonGroup(grpKaydirmaTipi);
+  for (int i = 0; i < 2; ++i) {
+    grpKaydirmaTipiItems[i] =
+        new QRadioButton(QString::fromUtf8(EpochSheet::kModeItems[i]), grpKaydirmaTipi);
+    modeGroup->addButton(grpKaydirmaTipiItems[i], i);
+    modeLayout->addWidget(grpKaydirmaTipiItems[i]);
+  }
+  modeLayout->addStretch(1);
+  connect(modeGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    if (showing_ || id == sheet_->KaydirmaTipi()) return;
+    Guarded([&] { sheet_->grpKaydirmaTipiChanging(id); });
+  });
+  row->addWidget(grpKaydirmaTipi);
+
+  // Date and epochs.
+  auto* epochs = new QGroupBox(QStringLiteral("Epoklar"), panel);
+  auto* grid = new QGridLayout(epochs);
+  lblOlcuTarihi = MakeLabel(QStringLiteral("Ortalama Ölçü Tarihi "), epochs);
+  edOlcuTarihi = new QDateEdit(epochs);
+  edOlcuTarihi->setObjectName(QStringLiteral("edOlcuTarihi"));
+  edOlcuTarihi->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  edOlcuTarihi->setMinimumDate(EmptyDate());
+  edOlcuTarihi->setSpecialValueText(QStringLiteral(" "));
+  edOlcuTarihi->setCalendarPopup(true);
+  edOlcuTarihi->setDate(EmptyDate());
+  connect(edOlcuTarihi, &QDateEdit::dateChanged, this, &EpokKaydirmaView::DateChanged);
+  btnBugun = new QToolButton(epochs);
+  btnBugun->setObjectName(QStringLiteral("btnBugun"));
+  btnBugun->setText(QStringLiteral("Bugün"));
+  connect(btnBugun, &QToolButton::clicked, this,
+          [this] { edOlcuTarihi->setDate(QDate::currentDate()); });
+  btnSil = new QToolButton(epochs);
+  btnSil->setObjectName(QStringLiteral("btnSil"));
+  btnSil->setText(QStringLiteral("Sil"));
+  connect(btnSil, &QToolButton::clicked, this, [this] { edOlcuTarihi->setDate(EmptyDate()); });
+  lbSonucOlcuTarih = new QLabel(epochs);
+  lbSonucOlcuTarih->setObjectName(QStringLiteral("lbSonucOlcuTarih"));
+  {
+    QFont font = lbSonucOlcuTarih->font();
+    font.setBold(true);
+    lbSonucOlcuTarih->setFont(font);
+    QPalette palette = lbSonucOlcuTarih->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    lbSonucOlcuTarih->setPalette(palette);
+  }
+  auto* dateRow = new QHBoxLayout();
+  dateRow->addWidget(edOlcuTarihi);
+  dateRow->addWidget(btnBugun);
+  dateRow->addWidget(btnSil);
+  dateRow->addWidget(lbSonucOlcuTarih);
+  dateRow->addStretch(1);
+  grid->addWidget(lblOlcuTarihi, 0, 0);
+  grid->addLayout(dateRow, 0, 1);
+
+  const char decimal = program_.GetSeparators().decimal;
+  const auto epochEdit = [&](const char* name, QLabel*& label, const QString& caption) {
+    label = MakeLabel(caption, epochs);
+    auto* edit = new QLineEdit(epochs);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setValidator(new RefEpochValidator(decimal, edit));
+    edit->setAlignment(Qt::AlignRight);
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    return edit;
+  };
+  edArsivRefEpok =
+      epochEdit("edArsivRefEpok", lblArsivRefEpok, QStringLiteral("Arşive Esas Ref. Epoğu"));
+  edDayanakRefEpok =
+      epochEdit("edDayanakRefEpok", lblDayanakRefEpok, QStringLiteral("Dayanak Nok. Ref. Epoğu"));
+  connect(edArsivRefEpok, &QLineEdit::textEdited, this,
+          [this] { EpochEdited(edArsivRefEpok, true); });
+  connect(edDayanakRefEpok, &QLineEdit::textEdited, this,
+          [this] { EpochEdited(edDayanakRefEpok, false); });
+  // Leaving an edit shows its value in the "0.00" pattern.
+  for (QLineEdit* edit : {edArsivRefEpok, edDayanakRefEpok}) {
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+      const auto& value =
+          edit == edArsivRefEpok ? sheet_->ArsivRefEpokValue() : sheet_->DayanakRefEpokValue();
+      if (value) edit->setText(Q(FormatPattern("0.00", *value, program_.GetSeparators())));
+    });
+  }
+  btnOtele = new QPushButton(epochs);
+  btnOtele->setObjectName(QStringLiteral("btnOtele"));
+  connect(btnOtele, &QPushButton::clicked, actOtele, &QAction::trigger);
+  connect(actOtele, &QAction::changed, btnOtele, [this] {
+    btnOtele->setText(actOtele->text());
+    btnOtele->setEnabled(actOtele->isEnabled());
+  });
+  grid->addWidget(lblArsivRefEpok, 1, 0);
+  grid->addWidget(edArsivRefEpok, 1, 1, Qt::AlignLeft);
+  grid->addWidget(lblDayanakRefEpok, 2, 0);
+  grid->addWidget(edDayanakRefEpok, 2, 1, Qt::AlignLeft);
+  grid->addWidget(btnOtele, 3, 0, 1, 2, Qt::AlignLeft);
+  row->addWidget(epochs);
+
+  // Ellipsoid and zone.
+  auto* projection = new QGroupBox(QStringLiteral("Elipsoid - Dilim"), panel);
+  auto* pgrid = new QGridLayout(projection);
+  cbElipsoidSec = new QComboBox(projection);
+  cbElipsoidSec->setObjectName(QStringLiteral("cbElipsoidSec"));
+  cbElipsoidSec->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(cbElipsoidSec, &QComboBox::activated, this, [this](int index) {
+    if (showing_ || index < 0) return;
+    const qlonglong id = cbElipsoidSec->itemData(index).toLongLong();
+    Guarded([&] { sheet_->ElipsoidSec(id); });
+    ShowCurrentEllipsoid();
+  });
+  edDOM = new QComboBox(projection);
+  edDOM->setObjectName(QStringLiteral("edDOM"));
+  for (int i = 0; i < kZoneListSize; ++i) edDOM->addItem(QString::number(ZoneListMeridian(i)));
+  connect(edDOM, &QComboBox::activated, this, [this](int index) {
+    if (showing_) return;
+    Guarded([&] { sheet_->SetDOMEntry(index >= 0 ? std::optional<int>(index) : std::nullopt); });
+  });
+  pgrid->addWidget(MakeLabel(QStringLiteral("Elipsoid"), projection), 0, 0);
+  pgrid->addWidget(cbElipsoidSec, 0, 1);
+  pgrid->addWidget(MakeLabel(QStringLiteral("Dilim Orta Meridyeni"), projection), 1, 0);
+  pgrid->addWidget(edDOM, 1, 1, Qt::AlignLeft);
+  pgrid->setRowStretch(2, 1);
+  row->addWidget(projection);
+
+  // Source side of the geographic and grid computation.
+  rgCografiGridSecim = new QGroupBox(QStringLiteral("Coğrafi - Grid Koordinatlar"), panel);
+  rgCografiGridSecim->setObjectName(QStringLiteral("rgCografiGridSecim"));
+  auto* sideLayout = new QVBoxLayout(rgCografiGridSecim);
+  auto* sideGroup = new QButtonGroup(rgCografiGridSecim);
+  const QString sides[2] = {QStringLiteral("Soldaki koordinatlara göre hesaplansın"),
+                            QStringLiteral("Sağdaki koordinatlara göre hesaplansın")};
+  for (int i = 0; i < 2; ++i) {
+    rgCografiGridSecimItems[i] = new QRadioButton(sides[i], rgCografiGridSecim);
+    sideGroup->addButton(rgCografiGridSecimItems[i], i);
+    sideLayout->addWidget(rgCografiGridSecimItems[i]);
+  }
+  connect(sideGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    if (showing_) return;
+    Guarded([&] {
+      if (id != sheet_->CografiGridSecim()) sheet_->rgCografiGridSecimChanging(id);
+      ShowValues();
+      sheet_->rgCografiGridSecimClick();
+    });
+  });
+  btnCografiGridHesapla = new QPushButton(QStringLiteral("Hesapla"), rgCografiGridSecim);
+  btnCografiGridHesapla->setObjectName(QStringLiteral("btnCografiGridHesapla"));
+  connect(btnCografiGridHesapla, &QPushButton::clicked, actCalculateCogAndGridCoordinates,
+          &QAction::trigger);
+  connect(actCalculateCogAndGridCoordinates, &QAction::changed, btnCografiGridHesapla, [this] {
+    btnCografiGridHesapla->setEnabled(actCalculateCogAndGridCoordinates->isEnabled());
+  });
+  sideLayout->addWidget(btnCografiGridHesapla, 0, Qt::AlignLeft);
+  sideLayout->addStretch(1);
+  row->addWidget(rgCografiGridSecim);
+  row->addStretch(1);
+  return panel;
+}
+
+QWidget* EpokKaydirmaView::BuildGrid() {
+  auto* box = new QWidget(this);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  tabGorunum = new QTabBar(box);
+  tabGorunum->setObjectName(QStringLiteral("tabGorunum"));
+  tabGorunum->setExpanding(false);
+  for (const char* caption : EpochSheet::kViewCaptions)
+    tabGorunum->addTab(QString::fromUtf8(caption));
+  grdEpokKaydir = new QStackedWidget(box);
+  grdEpokKaydir->setObjectName(QStringLiteral("grdEpokKaydir"));
+  layout->addWidget(tabGorunum);
+  layout->addWidget(grdEpokKaydir, 1);
+
+  Table& nokta = program_.Db().tbNokta;
+  const auto side = [this] { return sheet_->CografiGridSecim(); };
+  const QString coordinate[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+  std::vector<ColumnSpec> shift = {
+      {"NO", QStringLiteral("Nokta No"), false},
+      {"X1", coordinate[0], false},
+      {"Y1", coordinate[1], false},
+      {"Z1", coordinate[2], false},
+      {"EPOK1", QString(), true},
+      {"Vx", QStringLiteral("Vx"), true},
+      {"Vy", QStringLiteral("Vy"), true},
+      {"Vz", QStringLiteral("Vz"), true},
+      {"X2", coordinate[0], false},
+      {"Y2", coordinate[1], false},
+      {"Z2", coordinate[2], false},
+      {"EPOK2", QString(), true},
+      {"Elipsoid_ID", QStringLiteral("Elipsoid"), false},
+  };
+  const auto tail = [](std::vector<ColumnSpec> columns) {
+    columns.push_back({"EPOK1", QStringLiteral("Epok"), false});
+    columns.push_back({"EPOK2", QStringLiteral("Epok"), false});
+    columns.push_back({"Elipsoid_ID", QStringLiteral("Elipsoid"), false});
+    return columns;
+  };
+  const std::vector<ColumnSpec> geographic =
+      tail({{"NO", QStringLiteral("Nokta No"), false},
+            {"ENLEM", QStringLiteral("Enlem"), false},
+            {"BOYLAM", QStringLiteral("Boylam"), false},
+            {"h_Elipsoidal", QStringLiteral("h (Elipsoidal)"), false}});
+  const std::vector<ColumnSpec> gridColumns = tail({{"NO", QStringLiteral("Nokta No"), false},
+                                                    {"GridY", QStringLiteral("Sağa - Y"), false},
+                                                    {"GridX", QStringLiteral("Yukarı - X"), false},
+                                                    {"GridZ", QStringLiteral("h"), false}});
+  const std::vector<ColumnSpec>* specs[3] = {&shift, &geographic, &gridColumns};
+  const char* names[3] = {"grdEpokKaydirView1", "grdEpokKaydirView2", "grdEpokKaydirView3"};
+  for (int v = 0; v < 3; ++v) {
+    grids[v] = new DataGrid(grdEpokKaydir);
+    grids[v]->setObjectName(QString::fromLatin1(names[v]));
+    grids[v]->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grids[v]->AllowAppend = false;
+    if (v == 0) {
+      BandHeaderView* header = grids[v]->UseBandHeader();
+      header->SetBands({{QString(), 0, 1},
+                        {QStringLiteral("Kartezyen Koordinatlar - Sol"), 1, 4},
+                        {QStringLiteral("Hız Vektörleri"), 5, 3},
+                        {QStringLiteral("Kartezyen Koordinatlar - Sağ"), 8, 4},
+                        {QString(), 12, 1}});
+    }
+    models[v] = new EpokTableModel(nokta, *specs[v], side, grids[v]);
+    grids[v]->SetTableModel(models[v]);
+    grdEpokKaydir->addWidget(grids[v]);
+  }
+  connect(tabGorunum, &QTabBar::currentChanged, this, [this](int index) {
+    if (index < 0) return;
+    grdEpokKaydir->setCurrentIndex(index);
+    Guarded([&] { sheet_->SetActiveView(index + 1); });
+  });
+  return box;
+}
+
+void EpokKaydirmaView::DateChanged(const QDate& date) {
+  if (showing_) return;
+  std::optional<std::chrono::year_month_day> value;
+  if (date.isValid() && date != EmptyDate()) {
+    value = std::chrono::year_month_day{std::chrono::year(date.year()),
+                                        std::chrono::month(unsigned(date.month())),
+                                        std::chrono::day(unsigned(date.day()))};
+  }
+  Guarded([&] { sheet_->edOlcuTarihiDateTimeChange(value); });
+}
+
+void EpokKaydirmaView::EpochEdited(QLineEdit* edit, bool archive) {
+  const std::string text = edit->text().trimmed().toStdString();
+  std::optional<double> value;
+  if (!text.empty()) {
+    const auto number = ParseNumber(text, program_.GetSeparators().decimal);
+    if (!number) return;  // a lone separator: wait for the digits
+    value = static_cast<double>(*number);
+  }
+  Guarded([&] {
+    if (archive)
+      sheet_->edArsivRefEpokChange(value);
+    else
+      sheet_->edDayanakRefEpokChange(value);
+  });
+}
+
+void EpokKaydirmaView::FillEllipsoidList() {
+  Table& table = program_.Db().tbElipsoid;
+  showing_ = true;
+  cbElipsoidSec->clear();
+  if (table.Active()) {
+    const int id = table.FieldByName("ID").Index();
+    const int name = table.FieldByName("ADI").Index();
+    for (int row = 0; row < table.RecordCount(); ++row) {
+      if (IsNullValue(table.ValueAt(row, id))) continue;  // a row being inserted
+      cbElipsoidSec->addItem(
+          Q(ValueAsString(table.ValueAt(row, name))),
+          QVariant::fromValue(qlonglong(ValueAsInteger(table.ValueAt(row, id)))));
+    }
+  }
+  showing_ = false;
+}
+
+void EpokKaydirmaView::ShowCurrentEllipsoid() {
+  Table& nokta = program_.Db().tbNokta;
+  int index = -1;
+  if (nokta.Active() && !nokta.IsEmpty()) {
+    const Field& field = nokta.FieldByName("Elipsoid_ID");
+    if (!field.IsNull())
+      index = cbElipsoidSec->findData(QVariant::fromValue(qlonglong(field.AsInteger())));
+  }
+  showing_ = true;
+  cbElipsoidSec->setCurrentIndex(index);
+  showing_ = false;
+}
+
+void EpokKaydirmaView::ShowValues() {
+  if (!grids[2]) return;
+  const EpochSheet& s = *sheet_;
+  const EpochSheet::ShiftModeTexts& t = s.Texts();
+  showing_ = true;
+  grpKaydirmaTipiItems[s.KaydirmaTipi()]->setChecked(true);
+  rgCografiGridSecimItems[s.CografiGridSecim()]->setChecked(true);
+  actNoktaOku->setText(Q(t.noktaOkuCaption));
+  actOtele->setText(Q(t.oteleCaption));
+  btnOtele->setText(Q(t.oteleCaption));
+  lblArsivRefEpok->setEnabled(t.arsivRefEpokEnabled);
+  edArsivRefEpok->setEnabled(t.arsivRefEpokEnabled);
+  lblDayanakRefEpok->setEnabled(t.dayanakRefEpokEnabled);
+  edDayanakRefEpok->setEnabled(t.dayanakRefEpokEnabled);
+  models[0]->SetCaption(models[0]->ColumnOf("EPOK1"), Q(t.epok1Caption));
+  models[0]->SetCaption(models[0]->ColumnOf("EPOK2"), Q(t.epok2Caption));
+  lbSonucOlcuTarih->setText(Q(s.SonucOlcuTarihText()));
+  edDOM->setCurrentIndex(s.DOMEntry() ? *s.DOMEntry() : -1);
+  // The geographic and grid views show the epoch of the chosen side only.
+  for (int v = 1; v < 3; ++v) {
+    grids[v]->setColumnHidden(models[v]->ColumnOf("EPOK1"), s.CografiGridSecim() != 0);
+    grids[v]->setColumnHidden(models[v]->ColumnOf("EPOK2"), s.CografiGridSecim() != 1);
+  }
+  for (EpokTableModel* model : models) model->SourceSideChanged();
+  if (tabGorunum->currentIndex() != s.ActiveView() - 1)
+    tabGorunum->setCurrentIndex(s.ActiveView() - 1);
+  showing_ = false;
 }
 
 }  // namespace revevora

@@ -1,20 +1,107 @@
 #pragma once
-// The sheet "Epok Kaydırma İşlemleri". For now it holds only its toolbar with the
-// format-help button of the base and new points; the epoch sheet fills the rest.
+// The sheet "Epok Kaydırma İşlemleri": the widgets of the epoch sheet bound to its
+// operations (EpochSheet, which the view owns). The controls carry the names and
+// texts of the sheet; the grid grdEpokKaydir has its three views as tabs over one
+// table, NOKTA.
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+#include <memory>
 
 namespace revevora {
+
+class BandHeaderView;
+class CommandList;
+class DataGrid;
+class EpochSheet;
+class EpokTableModel;
+class Program;
+class Table;
+class UserInterface;
 
 class EpokKaydirmaView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit EpokKaydirmaView(QWidget* parent = nullptr);
+  EpokKaydirmaView(Program& program, UserInterface& ui, CommandList& commands,
+                   QWidget* parent = nullptr);
+  ~EpokKaydirmaView() override;
 
+  EpochSheet& sheet() { return *sheet_; }
+
+  // Toolbar.
   QToolBar* tlbEpokKaydir = nullptr;
+  QToolButton* btnDosyadanOku = nullptr;
   QToolButton* btnDosyaFrmtHelp = nullptr;
+  QToolButton* btnSendToExcel = nullptr;
+  QToolButton* btnSaveNokta = nullptr;
+
+  // Commands.
+  QAction* actNoktaOku = nullptr;
+  QAction* actOtele = nullptr;
+  QAction* actCalculateCogAndGridCoordinates = nullptr;
+  QAction* actSaveNokta = nullptr;
+  QAction* actSendToExcel = nullptr;
+
+  // Shift mode, date and epochs.
+  QGroupBox* grpKaydirmaTipi = nullptr;
+  QRadioButton* grpKaydirmaTipiItems[2] = {nullptr, nullptr};
+  QLabel* lblOlcuTarihi = nullptr;
+  QDateEdit* edOlcuTarihi = nullptr;
+  QToolButton* btnBugun = nullptr;
+  QToolButton* btnSil = nullptr;
+  QLabel* lbSonucOlcuTarih = nullptr;
+  QLabel* lblArsivRefEpok = nullptr;
+  QLineEdit* edArsivRefEpok = nullptr;
+  QLabel* lblDayanakRefEpok = nullptr;
+  QLineEdit* edDayanakRefEpok = nullptr;
+  QPushButton* btnOtele = nullptr;
+
+  // Ellipsoid, zone, source side.
+  QComboBox* cbElipsoidSec = nullptr;
+  QComboBox* edDOM = nullptr;
+  QGroupBox* rgCografiGridSecim = nullptr;
+  QRadioButton* rgCografiGridSecimItems[2] = {nullptr, nullptr};
+  QPushButton* btnCografiGridHesapla = nullptr;
+
+  // The grid: the view tabs (tags 1 to 3) over one grid per view.
+  QTabBar* tabGorunum = nullptr;
+  QStackedWidget* grdEpokKaydir = nullptr;
+  DataGrid* grids[3] = {nullptr, nullptr, nullptr};
+  EpokTableModel* models[3] = {nullptr, nullptr, nullptr};
+
+  // The date edit's empty date (shown blank), as the program has always kept it.
+  static QDate EmptyDate() { return QDate(1899, 12, 30); }
+
+ private:
+  class TableWatch;
+
+  QWidget* BuildControls();
+  QWidget* BuildGrid();
+  void BuildActions(CommandList& commands);
+  // Brings the controls to the sheet's values (without running their handlers).
+  void ShowValues();
+  void ShowCurrentEllipsoid();
+  void FillEllipsoidList();
+  void EpochEdited(QLineEdit* edit, bool archive);
+  void DateChanged(const QDate& date);
+
+  Program& program_;
+  UserInterface& ui_;
+  std::unique_ptr<EpochSheet> sheet_;
+  std::unique_ptr<TableWatch> noktaWatch_;
+  std::unique_ptr<TableWatch> elipsoidWatch_;
+  bool showing_ = false;  // controls are being set from the sheet
 };
 
 }  // namespace revevora

@@ -79,7 +79,7 @@ void TfrmMain::BuildSheets() {
 
   Sht_HizKestir = new HizKestirimiView(myPageControl);
   Sht_HizKestir->setObjectName(QStringLiteral("Sht_HizKestir"));
-  sht_EpokKaydir = new EpokKaydirmaView(myPageControl);
+  sht_EpokKaydir = new EpokKaydirmaView(*program_, *ui_, *commands_, myPageControl);
   sht_EpokKaydir->setObjectName(QStringLiteral("sht_EpokKaydir"));
   sht_ElipsoidParams = new ElipsoidView(program_->Db().tbElipsoid, *commands_, myPageControl);
   sht_ElipsoidParams->setObjectName(QStringLiteral("sht_ElipsoidParams"));

@@ -1,0 +1,72 @@
+#include "app/EpokTableModel.hpp"
+
+#include <QApplication>
+#include <QColor>
+#include <QFontMetrics>
+#include <QSize>
+#include <algorithm>
+#include <string>
+
+namespace revevora {
+namespace {
+
+bool SameName(const std::string& a, const char* b) {
+  return QString::fromStdString(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+EpokTableModel::EpokTableModel(Table& table, std::vector<ColumnSpec> columns,
+                               std::function<int()> sourceSide, QObject* parent)
+    : TableModel(table, std::move(columns), parent), sourceSide_(std::move(sourceSide)) {}
+
+int EpokTableModel::SideOfColumn(int column) const {
+  const std::string& name = Column(column).fieldName;
+  for (const char* left : {"X1", "Y1", "Z1"})
+    if (SameName(name, left)) return 0;
+  for (const char* right : {"X2", "Y2", "Z2"})
+    if (SameName(name, right)) return 1;
+  return -1;
+}
+
+QVariant EpokTableModel::data(const QModelIndex& index, int role) const {
+  if (index.isValid() && (role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
+    const int side = SideOfColumn(index.column());
+    if (side >= 0 && sourceSide_ && side == sourceSide_()) {
+      if (role == Qt::ForegroundRole) return SourceText();
+      return side == 0 ? LeftBackground() : RightBackground();
+    }
+  }
+  return TableModel::data(index, role);
+}
+
+QVariant EpokTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::SizeHintRole || section < 0 ||
+      section >= columnCount())
+    return TableModel::headerData(section, orientation, role);
+  const std::string& name = Column(section).fieldName;
+  QString widest = QStringLiteral("-0000000.0000");
+  if (SameName(name, "ENLEM") || SameName(name, "BOYLAM")) {
+    widest = QStringLiteral("00° 00' 00.00000\" N");
+  } else if (SameName(name, "EPOK1") || SameName(name, "EPOK2")) {
+    widest = QStringLiteral("0000.00");
+  } else if (SameName(name, "Vx") || SameName(name, "Vy") || SameName(name, "Vz")) {
+    widest = QStringLiteral("-00.0000");
+  } else if (SameName(name, "NO")) {
+    widest = QStringLiteral("NNNNNNNNNN");
+  } else if (SameName(name, "Elipsoid_ID")) {
+    widest = QStringLiteral("GRS80");
+  }
+  const QFontMetrics metrics(QApplication::font());
+  const int text = std::max(metrics.horizontalAdvance(widest),
+                            metrics.horizontalAdvance(Column(section).caption));
+  return QSize(text + 2 * metrics.averageCharWidth() + 6, metrics.height() + 8);
+}
+
+void EpokTableModel::SourceSideChanged() {
+  if (rowCount() > 0 && columnCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                     {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+}  // namespace revevora
