@@ -407,7 +407,7 @@ QWidget* EpokKaydirmaView::BuildGrid() {
                         {QStringLiteral("Kartezyen Koordinatlar - Sağ"), 8, 4},
                         {QString(), 12, 1}});
     }
-    models[v] = new EpokTableModel(nokta, *specs[v], side, grids[v]);
+    models[v] = new EpokTableModel(nokta, *columnLists[v], side, grids[v]);
     grids[v]->SetTableModel(models[v]);
     grdEpokKaydir->addWidget(grids[v]);
   }

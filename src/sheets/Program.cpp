@@ -41,8 +41,8 @@ void Program::DbFilecontrol() { database_.DbFilecontrol(programFolder_); }
 void Program::CreateAndOpenTables() { database_.CreateAndOpenTables(); }
 
 void Program::IlkAyarlamalar() {
-  // The epoch sheet's first shift mode (UpdateShiftModeCaptions with mode 0) is
-  // set here once that sheet joins the program.
+  // The epoch sheet's first shift mode (UpdateShiftModeCaptions with mode 0) is set
+  // by the sheet itself when it is created (EpochSheet), before this step runs.
   MeasurementEpoch = 0.0L;
   donusum_ = std::make_unique<TDonusum2D>();
 }
