@@ -392,7 +392,7 @@ QWidget* EpokKaydirmaView::BuildGrid() {
                                                     {"GridY", QStringLiteral("Sağa - Y"), false},
                                                     {"GridX", QStringLiteral("Yukarı - X"), false},
                                                     {"GridZ", QStringLiteral("h"), false}});
-  const std::vector<ColumnSpec>* specs[3] = {&shift, &geographic, &gridColumns};
+  const std::vector<ColumnSpec>* columnLists[3] = {&shift, &geographic, &gridColumns};
   const char* names[3] = {"grdEpokKaydirView1", "grdEpokKaydirView2", "grdEpokKaydirView3"};
   for (int v = 0; v < 3; ++v) {
     grids[v] = new DataGrid(grdEpokKaydir);
