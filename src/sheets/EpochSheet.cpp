@@ -79,6 +79,10 @@ void EpochSheet::BindNokta(Table& table) {
   table.FieldByName("EPOK1").DisplayFormat = kEpochPattern;
   table.FieldByName("EPOK2").DisplayFormat = kEpochPattern;
   table.FieldByName("h_Elipsoidal").DisplayFormat = kHeightPattern;
+  // The grid's editable columns open with the whole value, so that confirming a
+  // cell without a change does not round it to the displayed decimals.
+  for (const char* name : {"EPOK1", "EPOK2", "Vx", "Vy", "Vz"})
+    table.FieldByName(name).EditFormat = kEditPattern;
 
   // Latitude and longitude are stored in radians and shown as degree text with the
   // hemisphere letter.

@@ -72,6 +72,7 @@ class EpochSheet {
   static constexpr const char* kEpochPattern = "#.00";
   static constexpr const char* kHeightPattern = "0.0000";
   static constexpr const char* kEpochLabelPattern = "0.00";
+  static constexpr const char* kEditPattern = "0.###########";
 
   // Binds the sheet to NOKTA (display formats, text events, the ellipsoid change,
   // the source side's reset at every opening) and sets the first shift mode. The

@@ -122,6 +122,10 @@ TEST_F(EpochSheetTest, MeasurementDateOfALeapYearInBothModesAndClearing) {
   EXPECT_DOUBLE_EQ(static_cast<double>(program.MeasurementEpoch), epoch);
   for (int row = 0; row < 5; ++row) EXPECT_DOUBLE_EQ(At(row, "EPOK2"), epoch) << row;
   EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2005.0);  // mode 0 leaves the left epoch alone
+  // Shown with two decimals, edited with the whole value.
+  const int epok2 = Nokta().FieldByName("EPOK2").Index();
+  EXPECT_EQ(Nokta().DisplayTextAt(0, epok2), "2008.37");
+  EXPECT_EQ(Nokta().EditTextAt(0, epok2), "2008.37234770705");
 
   // Mode 1 writes the date into the left epoch; a mode change alone moves nothing.
   program.SetSeparators(kTurkishSeparators);
