@@ -7,14 +7,9 @@
 #include <algorithm>
 #include <string>
 
+#include "common/Text.hpp"
+
 namespace revevora {
-namespace {
-
-bool SameName(const std::string& a, const char* b) {
-  return QString::fromStdString(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
 
 EpokTableModel::EpokTableModel(Table& table, std::vector<ColumnSpec> columns,
                                std::function<int()> sourceSide, QObject* parent)
@@ -23,9 +18,9 @@ EpokTableModel::EpokTableModel(Table& table, std::vector<ColumnSpec> columns,
 int EpokTableModel::SideOfColumn(int column) const {
   const std::string& name = Column(column).fieldName;
   for (const char* left : {"X1", "Y1", "Z1"})
-    if (SameName(name, left)) return 0;
+    if (SameIgnoringAsciiCase(name, left)) return 0;
   for (const char* right : {"X2", "Y2", "Z2"})
-    if (SameName(name, right)) return 1;
+    if (SameIgnoringAsciiCase(name, right)) return 1;
   return -1;
 }
 
@@ -46,15 +41,16 @@ QVariant EpokTableModel::headerData(int section, Qt::Orientation orientation, in
     return TableModel::headerData(section, orientation, role);
   const std::string& name = Column(section).fieldName;
   QString widest = QStringLiteral("-0000000.0000");
-  if (SameName(name, "ENLEM") || SameName(name, "BOYLAM")) {
+  if (SameIgnoringAsciiCase(name, "ENLEM") || SameIgnoringAsciiCase(name, "BOYLAM")) {
     widest = QStringLiteral("00° 00' 00.00000\" N");
-  } else if (SameName(name, "EPOK1") || SameName(name, "EPOK2")) {
+  } else if (SameIgnoringAsciiCase(name, "EPOK1") || SameIgnoringAsciiCase(name, "EPOK2")) {
     widest = QStringLiteral("0000.00");
-  } else if (SameName(name, "Vx") || SameName(name, "Vy") || SameName(name, "Vz")) {
+  } else if (SameIgnoringAsciiCase(name, "Vx") || SameIgnoringAsciiCase(name, "Vy") ||
+             SameIgnoringAsciiCase(name, "Vz")) {
     widest = QStringLiteral("-00.0000");
-  } else if (SameName(name, "NO")) {
+  } else if (SameIgnoringAsciiCase(name, "NO")) {
     widest = QStringLiteral("NNNNNNNNNN");
-  } else if (SameName(name, "Elipsoid_ID")) {
+  } else if (SameIgnoringAsciiCase(name, "Elipsoid_ID")) {
     widest = QStringLiteral("GRS80");
   }
   const QFontMetrics metrics(QApplication::font());

@@ -6,17 +6,10 @@
 #include <exception>
 
 #include "app/RevevoraApplication.hpp"
+#include "common/Text.hpp"
 #include "data/Field.hpp"
 
 namespace revevora {
-
-namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
 
 TableModel::TableModel(Table& table, std::vector<ColumnSpec> columns, QObject* parent)
     : QAbstractTableModel(parent),
@@ -37,7 +30,7 @@ void TableModel::SetCaption(int column, const QString& caption) {
 
 int TableModel::ColumnOf(const std::string& fieldName) const {
   for (std::size_t c = 0; c < columns_.size(); ++c) {
-    if (SameName(columns_[c].fieldName, fieldName)) return int(c);
+    if (SameIgnoringAsciiCase(columns_[c].fieldName, fieldName)) return int(c);
   }
   return -1;
 }

@@ -7,21 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/Text.hpp"
 #include "data/Statement.hpp"
 
 namespace revevora {
-namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 double ValueAsFloat(const Value& v) {
   if (auto i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
@@ -109,7 +99,7 @@ void Query::Close() {
 
 int Query::ColumnIndex(const std::string& name) const {
   for (std::size_t i = 0; i < columns_.size(); ++i)
-    if (SameName(columns_[i], name)) return static_cast<int>(i);
+    if (SameIgnoringAsciiCase(columns_[i], name)) return static_cast<int>(i);
   throw DatabaseError("'" + name + "' alanı bulunamadı");
 }
 

@@ -4,21 +4,13 @@
 #include <cctype>
 #include <utility>
 
+#include "common/Text.hpp"
 #include "data/Dialect.hpp"
 #include "data/Query.hpp"
 #include "data/Statement.hpp"
 
 namespace revevora {
 namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 bool ValuesEqual(const Value& a, const Value& b) {
   if (IsNullValue(a) || IsNullValue(b)) return IsNullValue(a) && IsNullValue(b);
@@ -59,7 +51,7 @@ void Table::EnsureFields() {
   fields.reserve(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
     auto old = std::find_if(fields_.begin(), fields_.end(), [&](const auto& f) {
-      return f && SameName(f->Name(), columns[i].name);
+      return f && SameIgnoringAsciiCase(f->Name(), columns[i].name);
     });
     if (old != fields_.end()) {
       (*old)->column_ = columns[i];
@@ -379,7 +371,7 @@ void Table::EnableControls() {
 Field* Table::FindField(const std::string& name) {
   if (fields_.empty() && db_.Connected() && db_.TableExists(name_, schema_)) EnsureFields();
   for (auto& f : fields_)
-    if (SameName(f->Name(), name)) return f.get();
+    if (SameIgnoringAsciiCase(f->Name(), name)) return f.get();
   return nullptr;
 }
 

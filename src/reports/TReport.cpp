@@ -6,23 +6,13 @@
 #include <vector>
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 #include "reports/ReportFiles.hpp"
 
 namespace revevora {
 namespace {
 
 constexpr const char* kBandName = "MasterData";
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool IsNameCharacter(char c) {
   return c != '{' && c != '}' && c != ' ' && c != '\t' && c != '\n' && c != '\r';

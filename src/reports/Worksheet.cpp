@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 #include "reports/CellReference.hpp"
 #include "reports/WorkbookState.hpp"
 
@@ -128,16 +129,7 @@ std::string UnescapeText(std::string_view text) {
   while (i < text.size()) {
     if (IsEscapeAt(text, i)) {
       const unsigned code = std::stoul(std::string(text.substr(i + 2, 4)), nullptr, 16);
-      if (code < 0x80) {
-        out += static_cast<char>(code);
-      } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-      }
+      AppendUtf8(out, code);
       i += 7;
       continue;
     }

@@ -1,23 +1,10 @@
 #include "sheets/TableReportSource.hpp"
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 #include "data/Table.hpp"
 
 namespace revevora {
-namespace {
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 CellValue ToCellValue(const Value& value) {
   if (const auto* d = std::get_if<double>(&value)) return *d;
