@@ -23,14 +23,20 @@ TEllipsoidParams MakeEllipsoidParams(long double a, long double inverseFlattenin
   return params;
 }
 
-long double ArcTanXY(long double x, long double y) { return std::atan2(y, x); }
+long double ArcTanXY(long double x, long double y) {
+  const long double angle = std::atan2(y, x);
+  RequireFiniteResult({angle});
+  return angle;
+}
 
 long double Distance3D(long double x1, long double y1, long double z1, long double x2,
                        long double y2, long double z2) {
   const long double dx = x2 - x1;
   const long double dy = y2 - y1;
   const long double dz = z2 - z1;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
+  const long double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+  RequireFiniteResult({distance});
+  return distance;
 }
 
 GeographicPoint CartesianToGeographic(const TEllipsoidParams& ellipsoid, long double x,

@@ -53,10 +53,11 @@ CartesianPoint GeographicToCartesian(const TEllipsoidParams& ellipsoid, long dou
                                      long double lambda, long double h);
 
 // Direction angle of the vector (x, y), −π to π; the quadrant comes from the signs.
-// ArcTanXY(0, 0) is 0.
+// ArcTanXY(0, 0) is 0. Throws ArithmeticError when x or y is NaN.
 long double ArcTanXY(long double x, long double y);
 
-// Spatial distance between two points, m.
+// Spatial distance between two points, m. Throws ArithmeticError when a coordinate
+// is NaN or the distance is beyond the extended range.
 long double Distance3D(long double x1, long double y1, long double z1, long double x2,
                        long double y2, long double z2);
 

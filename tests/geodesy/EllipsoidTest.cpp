@@ -89,6 +89,11 @@ TEST(Ellipsoid, FaultsAreErrorsNotNaN) {
   EXPECT_THROW(CartesianToGeographic(grs80, kNaN, 1.0L, 1.0L), ArithmeticError);
   EXPECT_THROW(GeographicToCartesian(grs80, kNaN, 0.0L, 0.0L), ArithmeticError);
   EXPECT_THROW(CartesianToGrid(3, grs80, 0.0L, 0.0L, 6356752.0L, 33.0L * kDeg), ArithmeticError);
+  // The helpers too: a NaN or an overflow is an error, never a result.
+  EXPECT_THROW(ArcTanXY(kNaN, 1.0L), ArithmeticError);
+  EXPECT_THROW(ArcTanXY(1.0L, kNaN), ArithmeticError);
+  EXPECT_THROW(Distance3D(0, 0, 0, kNaN, 0, 0), ArithmeticError);
+  EXPECT_THROW(Distance3D(-1e4000L, 0, 0, 1e4000L, 0, 0), ArithmeticError);
   TEllipsoidParams empty;  // a = 0: every quotient by a radius fails
   EXPECT_THROW(GeographicToGrid(empty, 0.7L, 0.6L, 0.57L, 1.0L), ArithmeticError);
   EXPECT_THROW(GridToGeographic(empty, 4400000.0L, 500000.0L, 0.57L), ArithmeticError);
