@@ -339,6 +339,11 @@ std::string FormatPattern(std::string_view pattern, long double value, const Sep
   return RenderSection(section, number, minus, sep);
 }
 
+std::string FormatPattern(std::string_view pattern, std::optional<long double> value,
+                          const Separators& sep) {
+  return value ? FormatPattern(pattern, *value, sep) : std::string();
+}
+
 std::string FormatGeneral(long double value, const Separators& sep, int significantDigits) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   significantDigits = std::clamp(significantDigits, 1, kCarriedDigits);

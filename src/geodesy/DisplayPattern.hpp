@@ -21,7 +21,9 @@
 // pattern writes; digits past the 18th are written as zeros. An empty pattern gives
 // FormatGeneral. NaN and infinities are written "NAN", "INF" and "-INF".
 //
-// A null table value has no number to format: callers write empty text for it.
+// A null table value has no number to format: it is written as empty text (the
+// std::optional overload below).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,10 @@ namespace revevora {
 
 // `value` through `pattern` with the given separators.
 std::string FormatPattern(std::string_view pattern, long double value, const Separators& sep);
+
+// A value that may be null, as table columns hold it: empty text for null.
+std::string FormatPattern(std::string_view pattern, std::optional<long double> value,
+                          const Separators& sep);
 
 // The default number text: the shortest decimal form with at most `significantDigits`
 // (1 to 18) significant digits, rounded half away from zero; no thousands separator;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "common/Error.hpp"
@@ -11,7 +15,7 @@ namespace {
 
 struct PatternCase {
   const char* pattern;
-  long double value;
+  std::optional<long double> value;  // nothing: a null table value
   const char* point;    // with '.' as decimal and ',' as thousands separator
   const char* turkish;  // with ',' as decimal and '.' as thousands separator
 };
@@ -27,6 +31,10 @@ const PatternCase kPatternCases[] = {
     {"#######0.0000", 0.03125L, "0.0313", "0,0313"},
     {"#######0.0000", -0.03125L, "-0.0313", "-0,0313"},
     {"#######0.0000", -0.00004L, "0.0000", "0,0000"},
+    {"#######0.0000", std::nullopt, "", ""},
+    {"######0.0000", -3987654.32149L, "-3987654.3215", "-3987654,3215"},
+    {"######0.0000", 12345678.5L, "12345678.5000", "12345678,5000"},
+    {"######0.0000", std::nullopt, "", ""},
     {"######0.000", 1.0625L, "1.063", "1,063"},
     {"######0.000", -1.0625L, "-1.063", "-1,063"},
     {"###0.000", 12345.678L, "12345.678", "12345,678"},
@@ -46,6 +54,7 @@ const PatternCase kPatternCases[] = {
     {"#.00", -0.5L, "-.50", "-,50"},
     {"0.0", 0.05L, "0.1", "0,1"},
     {"0.0", -0.05L, "-0.1", "-0,1"},
+    {"0.0", std::nullopt, "", ""},
     {"0.000", 1234.5625L, "1234.563", "1234,563"},
     {"0.0000000000", 1.0L / 3.0L, "0.3333333333", "0,3333333333"},
     {"0.0000000000", 2.0L / 3.0L, "0.6666666667", "0,6666666667"},
@@ -60,6 +69,7 @@ const PatternCase kPatternCases[] = {
     {",0;(,0)", -999.5L, "(1,000)", "(1.000)"},
     {",0;(,0)", 12.0L, "12", "12"},
     {"###,###,###,###,###", 1234567.0L, "1,234,567", "1.234.567"},
+    {"###,###,###,###,###", 1041029.0L, "1,041,029", "1.041.029"},
     {"###,###,###,###,###", 1234.5L, "1,235", "1.235"},
     {"###,###,###,###,###", 123.0L, "123", "123"},
     {"###,###,###,###,###", 0.0L, "", ""},
@@ -83,16 +93,59 @@ const PatternCase kPatternCases[] = {
     {"0.##", 1.5L, "1.5", "1,5"},
     {"0.##", 2.0L, "2", "2"},
     {"0.00 'm'", 1.5L, "1.50 m", "1,50 m"},
+    // The footer of the transformation results: letters are copied as they are.
+    {"Toplam Sonuç : 0", 1234.0L, "Toplam Sonuç : 1234", "Toplam Sonuç : 1234"},
+    {"Toplam Sonuç : 0", 0.0L, "Toplam Sonuç : 0", "Toplam Sonuç : 0"},
     {",0;(,0);\"yok\"", 0.2L, "yok", "yok"},
     {"0.00;", -1.5L, "-1.50", "-1,50"},
 };
 
 TEST(DisplayPattern, FormatsEveryPatternWithBothSeparatorSets) {
   for (const PatternCase& c : kPatternCases) {
-    SCOPED_TRACE(std::string(c.pattern) + " / " + FormatGeneral(c.value, kPointSeparators, 18));
+    SCOPED_TRACE(std::string(c.pattern) + " / " +
+                 (c.value ? FormatGeneral(*c.value, kPointSeparators, 18) : "null"));
     EXPECT_EQ(FormatPattern(c.pattern, c.value, kPointSeparators), c.point);
     EXPECT_EQ(FormatPattern(c.pattern, c.value, kTurkishSeparators), c.turkish);
   }
+}
+
+// "%.3f" and "%.6f" of the transformation texts: what C's printf writes, with the
+// decimal separator handed in, for every value that is not a rounding tie. Two
+// documented differences: a tie (a decimal digit 5 and nothing after it within
+// the 18 carried digits) rounds half away from zero, as every display pattern
+// does, where printf rounds the binary value (to even on an exact tie); and a
+// negative value that rounds to zero is written without a minus.
+TEST(DisplayPattern, FixedTextIsPrintfWithTheSeparatorHandedIn) {
+  std::mt19937_64 rng(2024);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-8, 6);
+  int compared = 0;
+  for (int i = 0; i < 20000; ++i) {
+    // Rotations in grad up to ±200, ppm values, and tiny values near zero.
+    const long double v =
+        static_cast<long double>(unit(rng)) * std::pow(10.0L, exponent(rng)) * (i % 3 ? 1 : 2);
+    for (const int decimals : {3, 6}) {
+      const long double scaled = std::fabs(v) * std::pow(10.0L, decimals);
+      if (std::fabs(scaled - std::floor(scaled) - 0.5L) < 1e-9L) continue;  // near a tie
+      char text[64];
+      std::snprintf(text, sizeof text, "%.*Lf", decimals, v);
+      std::string expected = text;
+      if (expected.find_first_not_of("-0.") == std::string::npos && expected[0] == '-') {
+        expected.erase(0, 1);  // no "-0.000"
+      }
+      for (const Separators& sep : {kPointSeparators, kTurkishSeparators}) {
+        std::string withSeparator = expected;
+        withSeparator[withSeparator.find('.')] = sep.decimal;
+        ASSERT_EQ(FormatFixed(v, decimals, sep), withSeparator) << text;
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 39000);
+  // The ties themselves, where printf rounds to even or by the binary value.
+  EXPECT_EQ(FormatFixed(1.0625L, 3, kTurkishSeparators), "1,063");      // printf: 1.062
+  EXPECT_EQ(FormatFixed(0.0005L, 3, kPointSeparators), "0.001");        // printf: 0.000
+  EXPECT_EQ(FormatFixed(-0.0000004L, 6, kPointSeparators), "0.000000");  // printf: -0.000000
 }
 
 TEST(DisplayPattern, NonFiniteValuesAreNamedNotFormatted) {
