@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 
 namespace revevora {
 namespace {
@@ -10,15 +11,6 @@ namespace {
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLetter(char c) { return IsUpper(c) || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ToUpper(a[i]) != ToUpper(b[i])) return false;
-  }
-  return true;
-}
 
 // One reference endpoint: optional $, letters, optional $, digits. Either part
 // may be missing ("$6" row only, "$A" column only). Returns the length consumed.
@@ -87,7 +79,7 @@ int ColumnNumber(std::string_view letters) {
   int n = 0;
   for (char c : letters) {
     if (!IsLetter(c)) return 0;
-    n = n * 26 + (ToUpper(c) - 'A' + 1);
+    n = n * 26 + (AsciiUpper(c) - 'A' + 1);
   }
   return n <= kMaxColumn ? n : 0;
 }
@@ -194,7 +186,7 @@ std::string RewriteSheetReferences(std::string_view formula, std::string_view sh
       }
       continue;
     }
-    if (!SameIgnoringCase(name, sheet)) {
+    if (!SameIgnoringAsciiCase(name, sheet)) {
       out += formula.substr(start, i - start);
       continue;
     }
@@ -218,10 +210,6 @@ std::string ShiftRowsInRangeList(std::string_view ranges, int fromRow, int delta
     }
   }
   return out;
-}
-
-std::string OffsetRange(std::string_view range, int rows) {
-  return ShiftRowsInRangeList(range, 1, rows);
 }
 
 }  // namespace revevora

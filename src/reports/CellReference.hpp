@@ -38,9 +38,6 @@ std::string RewriteSheetReferences(std::string_view formula, std::string_view sh
 // hold them.
 std::string ShiftRowsInRangeList(std::string_view ranges, int fromRow, int delta);
 
-// Moves a range ("B7:D7" or "B7") down by `rows`.
-std::string OffsetRange(std::string_view range, int rows);
-
 // A sheet name as a formula writes it: quoted (with ' doubled) unless it is
 // plain letters, digits and underscores not starting with a digit.
 std::string QuoteSheetName(std::string_view name);

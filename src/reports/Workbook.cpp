@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 #include "reports/CellReference.hpp"
 #include "reports/WorkbookState.hpp"
 
@@ -26,13 +27,6 @@ constexpr const char* kWorksheetContentType =
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 std::string Folder(std::string_view part) {
@@ -261,7 +255,7 @@ std::size_t Workbook::SheetCount() const { return state_->sheets.size(); }
 
 Worksheet* Workbook::FindSheet(std::string_view name) {
   for (auto& sheet : state_->sheets) {
-    if (SameIgnoringCase(sheet->Name(), name)) return sheet.get();
+    if (SameIgnoringAsciiCase(sheet->Name(), name)) return sheet.get();
   }
   return nullptr;
 }
@@ -447,7 +441,7 @@ std::optional<std::string> Workbook::DefinedName(std::string_view name,
   std::optional<std::string> global;
   for (pugi::xml_node n :
        state_->workbook.child("workbook").child("definedNames").children("definedName")) {
-    if (!SameIgnoringCase(n.attribute("name").value(), name)) continue;
+    if (!SameIgnoringAsciiCase(n.attribute("name").value(), name)) continue;
     pugi::xml_attribute local = n.attribute("localSheetId");
     if (!local) {
       global = n.text().get();
