@@ -140,7 +140,7 @@ bool TDonusum2D::AutoSearch(const Separators& sep) {
 
       const bool accepted = Accepted(mandatory, mandatoryPossible);
       if (accepted) {
-        if (results_.size() >= kMaxResults) {
+        if (results_.size() >= resultLimit_) {
           throw Error("Toplam sonuç sayısı 2147483647'yi buldu. Artık devam edilemez");
         }
         results_.push_back(stepCombination_);

@@ -232,6 +232,9 @@ class TDonusum2D {
   std::string ScaleYRatioText(const Separators& sep) const;
 
  private:
+  // Lowers the result limit, so that a test can reach it without 2^31 results.
+  friend struct TDonusum2DTestAccess;
+
   // The steps of Solve. The search runs them over its own index list; Solve
   // gathers the selected indices in its counting pass.
   void ComputeCriticalValue(int n);
@@ -261,6 +264,7 @@ class TDonusum2D {
   std::vector<std::string> lines_;
   std::vector<std::string> mandatory_;
   std::vector<std::string> results_;
+  std::size_t resultLimit_ = kMaxResults;
   int selectedCount_ = 0;
   TDonusumTuru donusumTuru_ = dtHelmert;
   TCriteria criteria_{crM0, crMaxDuzeltme, crMaxNok, crMinNok, crTumuUyusumlu};

@@ -8,6 +8,13 @@
 #include "transform/Donusum_2D.hpp"
 
 namespace revevora {
+
+struct TDonusum2DTestAccess {
+  static void SetResultLimit(TDonusum2D& engine, std::size_t limit) {
+    engine.resultLimit_ = limit;
+  }
+};
+
 namespace {
 
 using testdata::FillSimilarity;
@@ -244,6 +251,37 @@ TEST(AutoSearch, Failures) {
   EXPECT_THROW(engine.AutoSearch(kPointSeparators), EDonusum2DException);
   EXPECT_EQ(steps.size(), 22u);
   EXPECT_EQ(engine.Results().size(), 22u);
+}
+
+TEST(AutoSearch, ResultLimitEndsTheSearchWithAnError) {
+  // Every combination is accepted; the limit is lowered to 3 so the test can reach it.
+  TDonusum2D engine;
+  FillSimilarity(engine, 6, 1.0L, 3.0L, 0.02);
+  engine.SetCriteria({crMaxNok, crMinNok});
+  engine.CompareParams().MinNok = 4;
+  TDonusum2DTestAccess::SetResultLimit(engine, 3);
+  std::vector<std::string> stepped;
+  engine.OnSearchStep = [&](bool, int, int, const std::string& combination, const std::string&,
+                            const std::string&, long double, long double,
+                            bool&) { stepped.push_back(combination); };
+  try {
+    engine.AutoSearch(kPointSeparators);
+    FAIL() << "no error";
+  } catch (const EDonusum2DException&) {
+    FAIL() << "the limit is a general error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Toplam sonuç sayısı 2147483647'yi buldu. Artık devam edilemez");
+  }
+  // The fourth accepted combination stops before its step event; the three stay.
+  EXPECT_EQ(engine.Results(), (std::vector<std::string>{"1,2,3,4", "1,2,3,5", "1,2,3,6"}));
+  EXPECT_EQ(stepped, engine.Results());
+  // Rejected combinations do not count towards the limit.
+  engine.SetCriteria({crMaxNok, crMinNok, crZorunlu});
+  engine.AddMandatory(6);
+  stepped.clear();
+  EXPECT_THROW(engine.AutoSearch(kPointSeparators), Error);
+  EXPECT_EQ(engine.Results(), (std::vector<std::string>{"1,2,3,6", "1,2,4,6", "1,2,5,6"}));
+  EXPECT_EQ(stepped.size(), 7u);  // 1,2,3,4 and 1,2,3,5 and 1,2,4,5 rejected on the way
 }
 
 // The search must give exactly what selecting each combination of the plain
