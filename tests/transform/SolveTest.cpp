@@ -368,6 +368,68 @@ TEST(Solve, DegenerateGeometryRaisesArithmeticErrors) {
   }
 }
 
+// A fault stops Solve at its step: what the earlier steps wrote stays, what the
+// later ones would write keeps the previous solution's value.
+TEST(Solve, FieldsBeforeTheFaultKeepTheirNewValues) {
+  const auto noisy = [](TDonusum2D& engine, TDonusumTuru kind) {
+    FillSimilarity(engine, 6, 1.0L, 3.0L, 0.02);
+    engine.SetDonusumTuru(kind);
+    engine.Solve();
+  };
+  const auto edit = [](TDonusum2D& engine, auto change) {
+    for (int i = 1; i <= engine.PointCount(); ++i) {
+      TPointRec2D p = engine.GetPoint(i);
+      change(i, p);
+      engine.SetPoint(i, p);
+    }
+  };
+  {
+    SCOPED_TRACE("exact fit: parameters, corrections and m0 new; the test values old");
+    TDonusum2D engine;
+    noisy(engine, dtHelmert);
+    const TPointRec2D before = engine.GetPoint(2);
+    // System 2 = system 1 on whole metres: the fit is exact in binary arithmetic.
+    edit(engine, [](int i, TPointRec2D& p) {
+      p.X1 = p.X2 = 4512000 + 37 * i * i;
+      p.Y1 = p.Y2 = 512000 + 53 * i;
+    });
+    ExpectError<EDonusum2DArithmetic>(engine, "m0 sıfır");
+    EXPECT_EQ(engine.ka(), 1.0L);
+    EXPECT_EQ(engine.kb(), 0.0L);
+    EXPECT_EQ(engine.M0(), 0.0L);
+    EXPECT_EQ(engine.GetPoint(2).VX, 0.0L);
+    EXPECT_EQ(engine.GetPoint(2).T, before.T);
+  }
+  {
+    SCOPED_TRACE("one place: reduced values new; parameters and corrections old");
+    TDonusum2D engine;
+    noisy(engine, dtHelmert);
+    const long double ka = engine.ka();
+    const TPointRec2D before = engine.GetPoint(2);
+    edit(engine, [](int, TPointRec2D& p) {
+      p.X1 = 4512000.25L;
+      p.Y1 = 512000.5L;
+    });
+    ExpectError<EDonusum2DArithmetic>(engine, "aynı yerde");
+    EXPECT_EQ(engine.ka(), ka);
+    EXPECT_EQ(engine.GetPoint(2).dX1, 0.0L);
+    EXPECT_EQ(engine.GetPoint(2).dX2, before.dX2);  // system 2 did not move
+    EXPECT_EQ(engine.GetPoint(2).VX, before.VX);
+  }
+  {
+    SCOPED_TRACE("affine with 4 points: only the count");
+    TDonusum2D engine;
+    noisy(engine, dtAfin);
+    const long double c = engine.C();
+    const TPointRec2D before = engine.GetPoint(2);
+    Select(engine, {1, 2, 3, 4});
+    ExpectError<EDonusum2DArithmetic>(engine, "minimum 5");
+    EXPECT_EQ(engine.SelectedCount(), 4);
+    EXPECT_EQ(engine.C(), c);
+    EXPECT_EQ(engine.GetPoint(2).dX1, before.dX1);
+  }
+}
+
 TEST(Solve, ScaleRatioOfScaleOneIsAnError) {
   TDonusum2D engine;
   FillSquare(engine, 1, 0, 0.015625L);
