@@ -1,8 +1,8 @@
 #include "data/ColumnDef.hpp"
 
-#include <cctype>
 #include <cstdlib>
 
+#include "common/Text.hpp"
 #include "data/Dialect.hpp"
 
 namespace revevora {
@@ -35,7 +35,7 @@ std::string ColumnDeclaration(const ColumnDef& column) {
 ColumnDef ColumnFromDeclaration(const std::string& name, const std::string& declaredType,
                                 int primaryKey) {
   std::string t;
-  for (char c : declaredType) t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char c : declaredType) t += AsciiUpper(c);
   ColumnDef column{name, FieldType::Memo, 0};
   const auto has = [&](const char* word) { return t.find(word) != std::string::npos; };
   if (has("INT")) {

@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
+#include "common/Text.hpp"
 #include "data/Dialect.hpp"
 #include "data/Statement.hpp"
 
@@ -16,7 +16,10 @@ std::string PathText(const std::filesystem::path& p) { return p.string(); }
 
 void CheckSchemaName(const std::string& schema) {
   bool ok = !schema.empty();
-  for (char c : schema) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+  for (char c : schema) {
+    const char u = AsciiUpper(c);
+    ok = ok && ((c >= '0' && c <= '9') || (u >= 'A' && u <= 'Z') || c == '_');
+  }
   if (!ok) throw DatabaseError("'" + schema + "' geçerli bir veritabanı adı değil");
 }
 

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 
 namespace revevora {
 namespace {
@@ -25,7 +25,16 @@ struct Token {
   std::string text;
 };
 
-bool IsWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+// Character classes of the SQL text, fixed: the C library's would follow the
+// user's locale.
+constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAlnum(unsigned char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+constexpr bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool IsWordByte(unsigned char c) {
+  return IsAlnum(c) || c == '_' || c == '$' || c >= 0x80;
+}
 
 std::vector<Token> Tokenize(std::string_view s) {
   std::vector<Token> out;
@@ -49,8 +58,8 @@ std::vector<Token> Tokenize(std::string_view s) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     std::size_t j = i + 1;
     Kind kind;
-    if (std::isspace(c)) {
-      while (j < n && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+    if (IsSpace(c)) {
+      while (j < n && IsSpace(static_cast<unsigned char>(s[j]))) ++j;
       kind = Kind::Space;
     } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
       while (j < n && s[j] != '\n') ++j;
@@ -76,11 +85,11 @@ std::vector<Token> Tokenize(std::string_view s) {
       while (j < n && IsWordByte(static_cast<unsigned char>(s[j]))) ++j;
       kind = Kind::Param;
     } else if (c == '?') {
-      while (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+      while (j < n && IsDigit(static_cast<unsigned char>(s[j]))) ++j;
       kind = Kind::Param;
-    } else if (std::isdigit(c) ||
-               (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
-      while (j < n && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '.' ||
+    } else if (IsDigit(c) ||
+               (c == '.' && i + 1 < n && IsDigit(static_cast<unsigned char>(s[i + 1])))) {
+      while (j < n && (IsAlnum(static_cast<unsigned char>(s[j])) || s[j] == '.' ||
                        ((s[j] == '+' || s[j] == '-') && (s[j - 1] == 'e' || s[j - 1] == 'E'))))
         ++j;
       kind = Kind::Number;
@@ -97,14 +106,8 @@ std::vector<Token> Tokenize(std::string_view s) {
   return out;
 }
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (auto& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return u;
-}
-
 bool Is(const Token& t, std::string_view keyword) {
-  return t.kind == Kind::Word && Upper(t.text) == keyword;
+  return t.kind == Kind::Word && SameIgnoringAsciiCase(t.text, keyword);
 }
 
 bool IsPunct(const Token& t, std::string_view p) { return t.kind == Kind::Punct && t.text == p; }
@@ -116,9 +119,8 @@ bool IsClauseWord(const Token& t) {
       "JOIN",  "INNER",   "LEFT",   "RIGHT",  "FULL",    "CROSS",  "NATURAL",   "ON",
       "USING", "SET",     "VALUES", "SELECT", "DEFAULT", "WINDOW", "RETURNING", "AS",
       "OUTER", "INDEXED", "NOT",    "FROM",   "WITH",    "OFFSET"};
-  if (t.kind != Kind::Word) return false;
-  const std::string u = Upper(t.text);
-  return std::find(kWords.begin(), kWords.end(), u) != kWords.end();
+  return std::any_of(kWords.begin(), kWords.end(),
+                     [&](std::string_view word) { return Is(t, word); });
 }
 
 std::string SingleQuoted(const std::string& doubleQuoted) {
@@ -266,7 +268,7 @@ class Translator {
   }
 
   std::string Qualified(const std::string& name) const {
-    if (Upper(ctx_.defaultSchema) == "MAIN") return name;
+    if (SameIgnoringAsciiCase(ctx_.defaultSchema, "main")) return name;
     return QuoteIdentifier(ctx_.defaultSchema) + "." + name;
   }
 

@@ -1,9 +1,11 @@
 #include "data/Field.hpp"
 
-#include <cctype>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "geodesy/DisplayPattern.hpp"
@@ -12,17 +14,20 @@
 namespace revevora {
 namespace {
 
+// Blanks and control characters, as the point files count them; the C library's
+// classes would follow the user's locale.
 std::string Trimmed(const std::string& text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
   std::size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  while (b < e && blank(text[b])) ++b;
+  while (e > b && blank(text[e - 1])) --e;
   return text.substr(b, e - b);
 }
 
-std::string AsciiLower(const std::string& text) {
-  std::string s = text;
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+bool IsOneOf(const std::string& text, std::initializer_list<std::string_view> words) {
+  for (const auto word : words)
+    if (SameIgnoringAsciiCase(text, word)) return true;
+  return false;
 }
 
 }  // namespace
@@ -102,9 +107,9 @@ Value Field::ValueFromText(const std::string& text) const {
     case FieldType::Memo:
       return text;
     case FieldType::Boolean: {
-      const std::string t = AsciiLower(Trimmed(text));
-      if (t == "true" || t == "t" || t == "1" || t == "evet") return std::int64_t{1};
-      if (t == "false" || t == "f" || t == "0" || t == "hayır") return std::int64_t{0};
+      const std::string t = Trimmed(text);
+      if (IsOneOf(t, {"true", "t", "1", "evet"})) return std::int64_t{1};
+      if (IsOneOf(t, {"false", "f", "0", "hayır"})) return std::int64_t{0};
       throw Error("'" + text + "' geçerli bir mantıksal değer değil");
     }
     case FieldType::Float: {

@@ -1,9 +1,7 @@
 #include "data/Query.hpp"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -11,7 +9,6 @@
 #include "data/Statement.hpp"
 
 namespace revevora {
-namespace {}  // namespace
 
 double ValueAsFloat(const Value& v) {
   if (auto i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
@@ -41,9 +38,11 @@ std::int64_t ValueAsInteger(const Value& v) {
 std::string ValueAsString(const Value& v) {
   if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
   if (auto d = std::get_if<double>(&v)) {
+    // As "%.15g" writes it, but always with a point: printf follows the locale.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", *d);
-    return buffer;
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, *d, std::chars_format::general, 15);
+    return std::string(buffer, r.ptr);
   }
   if (auto s = std::get_if<std::string>(&v)) return *s;
   return {};

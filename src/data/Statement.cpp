@@ -1,25 +1,21 @@
 #include "data/Statement.hpp"
 
-#include <cctype>
-
+#include "common/Text.hpp"
 #include "data/Dialect.hpp"
 
 namespace revevora {
 namespace {
 
-std::string Bare(const std::string& name) {
-  std::string s = (!name.empty() && (name[0] == ':' || name[0] == '@' || name[0] == '$'))
-                      ? name.substr(1)
-                      : name;
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+// A parameter's name without its leading ':', '@' or '$'.
+std::string_view Bare(std::string_view name) {
+  if (!name.empty() && (name[0] == ':' || name[0] == '@' || name[0] == '$')) name.remove_prefix(1);
+  return name;
 }
 
 const Value* FindParam(const Params& params, const std::string& name) {
-  const std::string wanted = Bare(name);
   const Value* found = nullptr;
   for (const auto& [n, v] : params)
-    if (Bare(n) == wanted) found = &v;  // the last setting wins
+    if (SameIgnoringAsciiCase(Bare(n), Bare(name))) found = &v;  // the last setting wins
   return found;
 }
 
@@ -87,7 +83,7 @@ StatementResult RunSql(Database& db, const std::string& text, const Params& para
     if (!name)
       throw DatabaseError("':" + param + "' tablo adı parametresine metin değer verilmedi");
     for (const auto& table : db.TableNames(inSchema))
-      if (Bare(table) == Bare(*name)) return QuoteIdentifier(table);
+      if (SameIgnoringAsciiCase(table, *name)) return QuoteIdentifier(table);
     throw DatabaseError("':" + param + "' parametresindeki '" + *name + "' adlı tablo bulunamadı");
   };
   const std::string sql = TranslateDialect(text, context);

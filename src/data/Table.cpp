@@ -1,7 +1,6 @@
 #include "data/Table.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "common/Text.hpp"
