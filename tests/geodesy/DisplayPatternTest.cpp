@@ -16,8 +16,8 @@ namespace {
 struct PatternCase {
   const char* pattern;
   std::optional<long double> value;  // nothing: a null table value
-  const char* point;    // with '.' as decimal and ',' as thousands separator
-  const char* turkish;  // with ',' as decimal and '.' as thousands separator
+  const char* point;                 // with '.' as decimal and ',' as thousands separator
+  const char* turkish;               // with ',' as decimal and '.' as thousands separator
 };
 
 // Every pattern the program shows numbers with, plus the rounding, sign and
@@ -143,8 +143,8 @@ TEST(DisplayPattern, FixedTextIsPrintfWithTheSeparatorHandedIn) {
   }
   EXPECT_GT(compared, 39000);
   // The ties themselves, where printf rounds to even or by the binary value.
-  EXPECT_EQ(FormatFixed(1.0625L, 3, kTurkishSeparators), "1,063");      // printf: 1.062
-  EXPECT_EQ(FormatFixed(0.0005L, 3, kPointSeparators), "0.001");        // printf: 0.000
+  EXPECT_EQ(FormatFixed(1.0625L, 3, kTurkishSeparators), "1,063");       // printf: 1.062
+  EXPECT_EQ(FormatFixed(0.0005L, 3, kPointSeparators), "0.001");         // printf: 0.000
   EXPECT_EQ(FormatFixed(-0.0000004L, 6, kPointSeparators), "0.000000");  // printf: -0.000000
 }
 

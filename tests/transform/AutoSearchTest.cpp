@@ -10,9 +10,7 @@
 namespace revevora {
 
 struct TDonusum2DTestAccess {
-  static void SetResultLimit(TDonusum2D& engine, std::size_t limit) {
-    engine.resultLimit_ = limit;
-  }
+  static void SetResultLimit(TDonusum2D& engine, std::size_t limit) { engine.resultLimit_ = limit; }
 };
 
 namespace {
