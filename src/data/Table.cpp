@@ -333,18 +333,20 @@ bool Table::Locate(const std::string& fieldName, const Value& value) {
 
 Table::Bookmark Table::GetBookmark() const {
   CheckActive();
-  return current_ >= 0 ? rows_[current_].rowid : 0;
+  // A row being inserted has no row id yet.
+  if (current_ < 0 || state_ == TableState::Insert) return std::nullopt;
+  return rows_[current_].rowid;
 }
 
 bool Table::BookmarkValid(Bookmark bookmark) const {
-  return bookmark != 0 &&
-         std::any_of(rows_.begin(), rows_.end(), [&](const Row& r) { return r.rowid == bookmark; });
+  return bookmark && std::any_of(rows_.begin(), rows_.end(),
+                                 [&](const Row& r) { return r.rowid == *bookmark; });
 }
 
 void Table::GotoBookmark(Bookmark bookmark) {
   CheckBrowse();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (bookmark != 0 && rows_[i].rowid == bookmark) {
+    if (bookmark && rows_[i].rowid == *bookmark) {
       bof_ = eof_ = false;
       SetCurrent(static_cast<int>(i), true);
       return;

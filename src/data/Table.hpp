@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,9 @@ enum class TableState { Inactive, Browse, Edit, Insert };
 
 class Table {
  public:
-  using Bookmark = std::int64_t;  // the row id
+  // The row id; empty on an empty table. Every row id is a valid bookmark, also 0
+  // and negative ones (HELMERTSONUC2D keys its rows from -1).
+  using Bookmark = std::optional<std::int64_t>;
 
   // `schema` is "main" (MYDB), "MEMORY" or an attached name ("XX").
   Table(Database& db, std::string tableName, std::string schema = "main");

@@ -181,6 +181,30 @@ TEST_F(TableTest, BookmarkReturnsToItsRowUntilTheRowIsDeleted) {
   EXPECT_THROW(table.GotoBookmark(mark), DatabaseError);
 }
 
+TEST_F(TableTest, BookmarksHoldForRowIdsZeroAndBelow) {
+  // The results table keys a solution by hand -1 and the first combination 0.
+  Table results(db, "R", "MEMORY");
+  db.CreateMemoryTable("R", {{"ID", FieldType::AutoInc, 0}, {"Noktalar", FieldType::Memo, 0}});
+  results.Open();
+  EXPECT_FALSE(results.GetBookmark()) << "an empty table has no row to mark";
+  for (const int id : {-1, 0, 1}) {
+    results.Append();
+    EXPECT_FALSE(results.GetBookmark()) << "a row being inserted has no row id yet";
+    results.FieldByName("ID").SetInteger(id);
+    results.FieldByName("Noktalar").SetString("S" + std::to_string(id));
+    results.Post();
+  }
+  for (const int id : {0, -1}) {
+    ASSERT_TRUE(results.Locate("ID", std::int64_t{id}));
+    const auto mark = results.GetBookmark();
+    results.Last();
+    ASSERT_TRUE(results.BookmarkValid(mark));
+    results.GotoBookmark(mark);
+    EXPECT_EQ(results.FieldByName("Noktalar").AsString(), "S" + std::to_string(id));
+  }
+  EXPECT_THROW(results.GotoBookmark(std::nullopt), DatabaseError);
+}
+
 TEST_F(TableTest, FilterIsAParameterisedConditionInTheDialect) {
   AddRow("A", 1, true);
   AddRow("B", 2, false);
