@@ -14,6 +14,7 @@ constexpr const char* kEpoch = "0.00";
 constexpr const char* kTransformed = "0.000";
 // 1 (or -1) for a consistent point, 0 for an inconsistent one; a text stays as it is.
 constexpr const char* kConsistency = "\"Uyuşumlu\";\"Uyuşumlu\";\"Uyuşumsuz\";@";
+constexpr lxw_color_t kInconsistentFill = 0xFEA49E;  // RGB (254, 164, 158)
 
 }  // namespace
 
@@ -143,11 +144,12 @@ bool WriteGridKartCog(const std::string& file) {
 
 namespace {
 
-// Parameter lines: label merged over two columns, value merged over two.
+// Parameter lines: label merged over two columns, value merged over two or up
+// to `lastColumn` (a merged cell clips its text instead of spilling over).
 void Parameter(std::vector<TextCell>& info, int row, int column, const std::string& label,
-               const std::string& value, const std::string& format = "") {
+               const std::string& value, const std::string& format = "", int lastColumn = 0) {
   info.push_back({row, column, label, true, column + 1});
-  TextCell cell{row, column + 2, value, false, column + 3};
+  TextCell cell{row, column + 2, value, false, lastColumn > 0 ? lastColumn : column + 3};
   cell.numberFormat = format;
   info.push_back(cell);
 }
@@ -160,6 +162,14 @@ ListSheet UyusumList(const std::string& title) {
   list.info = {{3, 1, "DÖNÜŞÜM PARAMETRELERİ", true, 4}};
   list.headingRow = 13;  // band on row 15
   return list;
+}
+
+// Inconsistent points in the light red of the points grid; a consistent or
+// not yet tested point keeps the plain band.
+void MarkInconsistent(TemplateBuilder& b, lxw_worksheet* sheet, int columns) {
+  const std::string result = std::string(1, static_cast<char>('A' + columns - 1)) + "15";
+  b.HighlightBand(sheet, 15, columns, "=AND($" + result + "<>\"\",$" + result + "=0)",
+                  kInconsistentFill);
 }
 
 }  // namespace
@@ -189,7 +199,7 @@ bool WriteUyusumHelmert2D(const std::string& file) {
       {"", "T", "{T}", kTransformed, 8},
       {"", "Sonuç", "{UYUSUMLU}", kConsistency, 11},
   };
-  b.AddList(list);
+  MarkInconsistent(b, b.AddList(list), 9);
   return b.Close();
 }
 
@@ -202,12 +212,12 @@ bool WriteUyusumAffine2D(const std::string& file) {
   Parameter(list.info, 7, 1, "b :", "{kb}", "0.000000000000");
   Parameter(list.info, 8, 1, "c :", "{kc}", "0.000000000000");
   Parameter(list.info, 9, 1, "d :", "{kd}", "0.000000000000");
-  Parameter(list.info, 4, 6, "Dönüklük (x) :", "{donukluk_x}");
-  Parameter(list.info, 5, 6, "Dönüklük (y) :", "{donukluk_y}");
-  Parameter(list.info, 6, 6, "Ölçek (x) :", "{olcek_x}");
-  Parameter(list.info, 7, 6, "Ölçek (y) :", "{olcek_y}");
-  Parameter(list.info, 8, 6, "m0 :", "{m0}");
-  Parameter(list.info, 9, 6, "mp :", "{mp}");
+  Parameter(list.info, 4, 6, "Dönüklük (x) :", "{donukluk_x}", "", 10);
+  Parameter(list.info, 5, 6, "Dönüklük (y) :", "{donukluk_y}", "", 10);
+  Parameter(list.info, 6, 6, "Ölçek (x) :", "{olcek_x}", "", 10);
+  Parameter(list.info, 7, 6, "Ölçek (y) :", "{olcek_y}", "", 10);
+  Parameter(list.info, 8, 6, "m0 :", "{m0}", "", 10);
+  Parameter(list.info, 9, 6, "mp :", "{mp}", "", 10);
   Parameter(list.info, 10, 1, "Kritik Değer (C) :", "{C}", "0.000");
   list.info.push_back({11, 1,
                        "Test değerleri Tx ve Ty, kritik değer C'yi aşmayan noktalar uyuşumludur.",
@@ -224,7 +234,7 @@ bool WriteUyusumAffine2D(const std::string& file) {
       {"Test Değerleri", "Ty", "{Ty}", kTransformed, 8},
       {"", "Sonuç", "{UYUSUMLU}", kConsistency, 11},
   };
-  b.AddList(list);
+  MarkInconsistent(b, b.AddList(list), 10);
   return b.Close();
 }
 

@@ -101,7 +101,7 @@ void TemplateBuilder::Text(lxw_worksheet* sheet, const TextCell& cell, lxw_forma
   }
 }
 
-void TemplateBuilder::PageSetup(lxw_worksheet* sheet, bool landscape, int paper) {
+void TemplateBuilder::PageSetup(lxw_worksheet* sheet, bool landscape, int paper, int scale) {
   worksheet_set_paper(sheet, static_cast<uint8_t>(paper));
   if (landscape) {
     worksheet_set_landscape(sheet);
@@ -110,8 +110,24 @@ void TemplateBuilder::PageSetup(lxw_worksheet* sheet, bool landscape, int paper)
   }
   worksheet_set_margins(sheet, 0.4, 0.4, 0.5, 0.6);
   worksheet_center_horizontally(sheet);
-  worksheet_fit_to_pages(sheet, 1, 0);
-  worksheet_set_footer(sheet, "&L&8&F&R&8Sayfa &P / &N");
+  if (scale > 0) {
+    worksheet_set_print_scale(sheet, static_cast<uint16_t>(scale));
+  } else {
+    worksheet_fit_to_pages(sheet, 1, 0);
+  }
+  worksheet_set_footer(sheet, "&L&8&A&R&8Sayfa &P / &N");
+}
+
+void TemplateBuilder::HighlightBand(lxw_worksheet* sheet, int bandRow, int lastColumn,
+                                    const std::string& formula, lxw_color_t fill) {
+  lxw_format* f = workbook_add_format(book_);
+  format_set_bg_color(f, fill);
+  highlights_.push_back(f);
+  lxw_conditional_format rule{};
+  rule.type = LXW_CONDITIONAL_TYPE_FORMULA;
+  rule.value_string = const_cast<char*>(formula.c_str());
+  rule.format = f;
+  worksheet_conditional_format_range(sheet, bandRow - 1, 0, bandRow - 1, lastColumn - 1, &rule);
 }
 
 void TemplateBuilder::DefineBand(const std::string& sheet, int first, int last, int lastColumn) {
@@ -135,9 +151,10 @@ lxw_worksheet* TemplateBuilder::AddList(const ListSheet& list) {
   const int columns = static_cast<int>(list.columns.size());
   const int bandRow = list.headingRow + 2;
 
-  Text(sheet, {1, 1, list.title, true, columns}, title_);
+  const int titleColumns = list.pageBreaksAfter.empty() ? columns : list.pageBreaksAfter.front();
+  Text(sheet, {1, 1, list.title, true, titleColumns}, title_);
   worksheet_set_row(sheet, 0, 24, nullptr);
-  if (!list.subtitle.empty()) Text(sheet, {2, 1, list.subtitle, false, columns}, subtitle_);
+  if (!list.subtitle.empty()) Text(sheet, {2, 1, list.subtitle, false, titleColumns}, subtitle_);
   for (const TextCell& cell : list.info) Text(sheet, cell, Label(cell.bold));
 
   // Two heading rows: groups merged across, lone captions merged down.
@@ -173,9 +190,15 @@ lxw_worksheet* TemplateBuilder::AddList(const ListSheet& list) {
   }
 
   DefineBand(list.name, bandRow, bandRow, columns);
-  PageSetup(sheet, list.landscape, list.paper);
+  PageSetup(sheet, list.landscape, list.paper, list.printScale);
+  if (list.repeatColumns > 0) worksheet_repeat_columns(sheet, 0, list.repeatColumns - 1);
+  if (!list.pageBreaksAfter.empty()) {
+    std::vector<lxw_col_t> breaks(list.pageBreaksAfter.begin(), list.pageBreaksAfter.end());
+    breaks.push_back(0);
+    worksheet_set_v_pagebreaks(sheet, breaks.data());
+  }
   worksheet_repeat_rows(sheet, top, top + 1);
-  worksheet_freeze_panes(sheet, top + 2, 0);
+  worksheet_freeze_panes(sheet, top + 2, static_cast<lxw_col_t>(list.repeatColumns));
   return sheet;
 }
 

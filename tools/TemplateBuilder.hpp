@@ -45,6 +45,14 @@ struct ListSheet {
   bool landscape = true;
   int paper = 9;          // 9 = A4, 8 = A3
   double bandHeight = 0;  // 0 = default
+  // Printing: 0 fits the list to one page wide; a percentage prints it at that
+  // scale over as many pages as it needs, repeating the first `repeatColumns`
+  // columns on each (lists too wide to be read at one page's width).
+  int printScale = 0;
+  int repeatColumns = 0;
+  // The last column of each printed page but the last (1-based); the title
+  // then spans the first page only.
+  std::vector<int> pageBreaksAfter;
 };
 
 class TemplateBuilder {
@@ -61,8 +69,15 @@ class TemplateBuilder {
   lxw_worksheet* AddList(const ListSheet& list);
   // Marks the record band: rows first..last of `sheet` (sheet-scoped "MasterData").
   void DefineBand(const std::string& sheet, int first, int last, int lastColumn);
-  // A4, margins, centred, footer with page numbers.
-  void PageSetup(lxw_worksheet* sheet, bool landscape, int paper = 9);
+  // Paper, margins, centred, fitted to one page wide (or printed at `scale`
+  // percent when it is not 0), footer with the sheet's name and page numbers
+  // (not the file's: a filled report has a temporary name).
+  void PageSetup(lxw_worksheet* sheet, bool landscape, int paper = 9, int scale = 0);
+  // Fills the band row's cells from the first to `lastColumn` with `fill`
+  // where `formula` (relative to the band row, e.g. "=$I15=0") holds; the
+  // report engine stretches the rule over the rows the band becomes.
+  void HighlightBand(lxw_worksheet* sheet, int bandRow, int lastColumn, const std::string& formula,
+                     lxw_color_t fill);
 
   // Formats.
   lxw_format* Title();
@@ -87,6 +102,7 @@ class TemplateBuilder {
   lxw_format* heading_ = nullptr;
   lxw_format* plain_ = nullptr;
   lxw_format* plainCentre_ = nullptr;
+  std::vector<lxw_format*> highlights_;
   std::vector<std::pair<std::string, lxw_format*>> bands_;
 };
 
