@@ -10,16 +10,24 @@ namespace {
 constexpr const char* kMetre4 = "0.0000";
 constexpr const char* kMetre3 = "0.000";
 constexpr const char* kWhole = "0";
+constexpr const char* kSeconds = "0.00000";
+constexpr const char* kDegrees = "0.000000000";
+constexpr const char* kGeneral = "General";
 
 // The signature block below a list: three people, names and duties, read
-// from the staff table by the report keys.
-void StaffFooter(ListSheet& list, int middle, int right) {
-  const int last = static_cast<int>(list.columns.size());
+// from the staff table by the report keys; columns first..middle-1,
+// middle..right-1 and right..last (0 = the list's last column).
+void StaffFooter(ListSheet& list, int middle, int right, int last = 0, int first = 1) {
+  if (last == 0) last = static_cast<int>(list.columns.size());
   list.footer = {
-      {2, 1, "Düzenleyen", true, middle - 1},      {3, 1, "{DUZENLEYEN}", false, middle - 1},
-      {4, 1, "{DUZENL_GOREV}", false, middle - 1}, {2, middle, "Proje Müdürü", true, right - 1},
-      {3, middle, "{PROJEMUD}", false, right - 1}, {4, middle, "{FIRMASI}", false, right - 1},
-      {2, right, "Kontrol Mühendisi", true, last}, {3, right, "{KONTMUH}", false, last},
+      {2, first, "Düzenleyen", true, middle - 1},
+      {3, first, "{DUZENLEYEN}", false, middle - 1},
+      {4, first, "{DUZENL_GOREV}", false, middle - 1},
+      {2, middle, "Proje Müdürü", true, right - 1},
+      {3, middle, "{PROJEMUD}", false, right - 1},
+      {4, middle, "{FIRMASI}", false, right - 1},
+      {2, right, "Kontrol Mühendisi", true, last},
+      {3, right, "{KONTMUH}", false, last},
       {4, right, "{KONTMUHGOREV}", false, last},
   };
 }
@@ -34,16 +42,18 @@ bool WriteHgkFormat(const std::string& file) {
   list.subtitle = "Proje : {PROJE}";
   list.headingRow = 4;  // band on row 6
   list.paper = 8;       // A3
+  // The columns of the "HGK Formatı" view, in its order and with its bands.
   const std::string sk = "Sıklaştırma Noktası", paf = "Pafta", kar = "Kartezyen Koordinatlar (m)",
                     sig = "Standart Sapmalar (m)", hiz = "İnter-Sismik Hızlar (m/yıl)",
-                    enl = "Enlem (WGS84)", boy = "Boylam (WGS84)", g6 = "6 Derece GRID WGS84",
-                    g3 = "3 Derece GRID WGS84", wgs = "WGS84", tes = "Tesis Bilgileri",
-                    yer = "Yeri", gsig = "Coğrafi Std. Sapmalar (m)";
+                    eb = "Enlem - Boylam (WGS84)", g6 = "6 Derece GRID WGS84",
+                    g3 = "3 Derece GRID WGS84", wgs = "WGS84", eb50 = "Enlem - Boylam (ED50)",
+                    g650 = "6 Derece GRID ED50", g350 = "3 Derece GRID ED50", ed50 = "ED50",
+                    tes = "Tesis Bilgileri", yer = "Yeri", gsig = "Coğrafi Std. Sapmalar (m)";
   list.columns = {
       {sk, "Numarası", "{sklnok_no}", "@", 10},
       {sk, "Adı", "{sklnok_adi}", "@", 14},
-      {sk, "Kısa Adı", "{sklkisa_adi}", "@", 8},
-      {sk, "Jeodezik No", "{jeodezik_no}", "@", 10},
+      {"", "Kısa Adı", "{sklkisa_adi}", "@", 8},
+      {"", "Jeodezik No", "{jeodezik_no}", "@", 10},
       {paf, "1/250 000", "{paf250}", "@", 9},
       {paf, "1/100 000", "{paf100}", "@", 8},
       {paf, "1/50 000", "{paf50}", "@", 7},
@@ -61,26 +71,44 @@ bool WriteHgkFormat(const std::string& file) {
       {hiz, "Sigma-Vx", "{svx}", kMetre4, 8},
       {hiz, "Sigma-Vy", "{svy}", kMetre4, 8},
       {hiz, "Sigma-Vz", "{svz}", kMetre4, 8},
-      {enl, "Der.", "{enlder_wgs84}", kWhole, 5},
-      {enl, "Dak.", "{enldak_wgs84}", kWhole, 5},
-      {enl, "Saniye", "{enl_san_wgs84}", "0.00000", 9},
-      {boy, "Der.", "{boyder_wgs84}", kWhole, 5},
-      {boy, "Dak.", "{boydak_wgs84}", kWhole, 5},
-      {boy, "Saniye", "{boy_san_wgs84}", "0.00000", 9},
+      // Decimal degrees through the keys: the table holds radians.
+      {eb, "Enlem (°)", "{enlemwgs84}", kDegrees, 12},
+      {eb, "Der.", "{enlder_wgs84}", kWhole, 5},
+      {eb, "Dak.", "{enldak_wgs84}", kWhole, 5},
+      {eb, "Saniye", "{enl_san_wgs84}", kSeconds, 9},
+      {eb, "Boylam (°)", "{boylamwgs84}", kDegrees, 12},
+      {eb, "Der.", "{boyder_wgs84}", kWhole, 5},
+      {eb, "Dak.", "{boydak_wgs84}", kWhole, 5},
+      {eb, "Saniye", "{boy_san_wgs84}", kSeconds, 9},
       {"", "h Elipsoidal (m)", "{elp_yuk}", kMetre4, 10},
       {gsig, "Enlem", "{enl_sig}", kMetre4, 8},
       {gsig, "Boylam", "{boy_sig}", kMetre4, 8},
       {gsig, "Yükseklik", "{yuks_sig}", kMetre4, 8},
       {g6, "DOM", "{dom6}", kWhole, 5},
-      {g6, "Sağa", "{saga6_wgs84}", kMetre3, 12},
-      {g6, "Yukarı", "{yu6_wgs84}", kMetre3, 12},
+      {g6, "Sağa", "{saga6_wgs84}", kMetre4, 13},
+      {g6, "Yukarı", "{yu6_wgs84}", kMetre4, 13},
       {g3, "DOM", "{dom3}", kWhole, 5},
-      {g3, "Sağa", "{saga3_wgs84}", kMetre3, 12},
-      {g3, "Yukarı", "{yu3_wgs84}", kMetre3, 12},
-      {wgs, "Başl. Epoğu", "{bas_epoğu}", "0.00", 8},
+      {g3, "Sağa", "{saga3_wgs84}", kMetre4, 13},
+      {g3, "Yukarı", "{yu3_wgs84}", kMetre4, 13},
+      {wgs, "Başl. Epoğu", "{bas_epoğu}", "0.00", 10},
       {wgs, "Datum", "{datum_wgs84}", "@", 8},
       {wgs, "Elipsoid", "{elipsoid_wgs84}", "@", 8},
-      {"", "Ort. Yüks. (m)", "{ort_yuk}", kMetre3, 9},
+      // ED50 values are typed in by the user; shown as typed.
+      {eb50, "Enlem", "{enlem_ed50}", kGeneral, 10},
+      {eb50, "Derece", "{enlder_ed50}", kWhole, 6},
+      {eb50, "Dakika", "{enldak_ed50}", kWhole, 6},
+      {eb50, "Saniye", "{enl_san_ed50}", kSeconds, 9},
+      {eb50, "Boylam", "{boylam_ed50}", kGeneral, 10},
+      {eb50, "Derece", "{boyder_ed50}", kWhole, 6},
+      {eb50, "Dakika", "{boydak_ed50}", kWhole, 6},
+      {eb50, "Saniye", "{boy_san_ed50}", kSeconds, 9},
+      {g650, "Sağa", "{saga6_ed50}", kMetre4, 13},
+      {g650, "Yukarı", "{yu6_ed50}", kMetre4, 13},
+      {g350, "Sağa", "{saga3_ed50}", kMetre4, 13},
+      {g350, "Yukarı", "{yu3_ed50}", kMetre4, 13},
+      {"", "Ort. Yüks. (m)", "{ort_yuk}", kMetre4, 10},
+      {ed50, "Datum", "{datum_ed50}", "@", 8},
+      {ed50, "Elipsoid", "{elipsoid_ed50}", "@", 8},
       {tes, "Tesis Türü", "{tesis_turu}", "@", 12},
       {tes, "Kot Türü", "{kot_turu}", "@", 8},
       {tes, "Cinsi", "{cinsi}", "@", 8},
@@ -90,8 +118,24 @@ bool WriteHgkFormat(const std::string& file) {
       {yer, "İli", "{il}", "@", 10},
       {yer, "İlçesi", "{ilçesi}", "@", 10},
       {yer, "Köyü", "{köyü}", "@", 10},
+      {"", "dx", "{dx}", kMetre4, 9},
+      {"", "dy", "{dy}", kMetre4, 9},
+      {"", "dz", "{dz}", kMetre4, 9},
+      {"", "rx", "{rx}", kGeneral, 8},
+      {"", "ry", "{ry}", kGeneral, 8},
+      {"", "rz", "{rz}", kGeneral, 8},
+      {"", "k", "{k}", "@", 8},
+      {"", "Gravite", "{gravite}", "@", 9},
+      {"", "Manyetik", "{manyetik}", "@", 9},
   };
-  StaffFooter(list, 18, 35);
+  // Too wide for one page at a readable size: printed over four A3 pages that
+  // break between bands, the point's number and name (the "Sıklaştırma
+  // Noktası" band) repeated on each.
+  list.printScale = 75;
+  list.repeatColumns = 2;
+  list.pageBreaksAfter = {21, 39, 57};
+  // On the first page, clear of the repeated columns.
+  StaffFooter(list, 9, 15, 21, 3);
   b.AddList(list);
   return b.Close();
 }
@@ -140,8 +184,8 @@ bool WriteTkgmFormat(const std::string& file) {
 bool WriteSiraliKoord(const std::string& file) {
   TemplateBuilder b(file);
   ListSheet list;
-  list.name = "Sıralı Koordinat";
-  list.title = "SIRALI KOORDİNAT ÖZET CETVELİ";
+  list.name = "Sıralı Koordine Özet";
+  list.title = "SIRALI KOORDİNE ÖZET CETVELİ";
   list.subtitle = "{PROJE} PROJESİ";
   list.info = {{3, 1, "Dilim Orta Meridyeni ve Genişliği : {DOM_GENISLIK}", false, 7}};
   list.headingRow = 4;  // band on row 6
@@ -185,7 +229,7 @@ bool WriteTkgmA4Format(const std::string& file) {
   format_set_bottom(underline, LXW_BORDER_HAIR);
 
   // Columns A..X: narrow columns joined per value, as the paper form is drawn.
-  const double widths[24] = {10, 10, 10, 11, 13, 13, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5,
+  const double widths[24] = {14, 10, 10, 11, 13, 13, 4.5, 4.5, 4.5, 4.5, 4.5, 4.5,
                              4,  4,  4,  4,  4,  4,  4,   4,   4,   4,   4,   4};
   for (int c = 0; c < 24; ++c) worksheet_set_column(s, c, c, widths[c], nullptr);
   const auto merge = [&](const char* range, const char* text, lxw_format* f) {
@@ -215,7 +259,7 @@ bool WriteTkgmA4Format(const std::string& file) {
   worksheet_write_string(s, 9, 0, "A) KOORDİNATLAR VE STANDART SAPMALAR", section);
   merge("A11:A12", "Nokta No", heading);
   merge("B11:C12", "Nokta Adı", heading);
-  merge("D11:D12", "Pafta (1/25 000)", heading);
+  merge("D11:D12", "Pafta\n(1/25 000)", heading);
   merge("E11:F11", "Coğrafi Koordinatlar", heading);
   worksheet_write_string(s, 11, 4, "Enlem", heading);
   worksheet_write_string(s, 11, 5, "Boylam", heading);
@@ -269,19 +313,19 @@ bool WriteTkgmA4Format(const std::string& file) {
     worksheet_set_row(s, r - 1, 16, nullptr);
   }
 
-  // Signatures: names in B39, F39, N39, duties in B40, F40, N40.
+  // Signatures: names in B39, F39, N39; duties (the project manager's firm) in
+  // B40, F40, N40; a line to sign on in row 42.
   merge("B38:D38", "Düzenleyen", section);
   merge("F38:L38", "Proje Müdürü", section);
   merge("N38:X38", "Kontrol Mühendisi", section);
   worksheet_write_string(s, 38, 0, "Adı Soyadı :", b.Label());
-  worksheet_write_string(s, 39, 0, "Görevi :", b.Label());
-  merge("B39:D39", "", underline);
-  merge("B40:D40", "", underline);
-  merge("F39:L39", "", underline);
-  merge("F40:L40", "", underline);
-  merge("N39:X39", "", underline);
-  merge("N40:X40", "", underline);
+  worksheet_write_string(s, 39, 0, "Görevi / Firması :", b.Label());
   worksheet_write_string(s, 41, 0, "İmza :", b.Label());
+  for (const char* range : {"B39:D39", "B40:D40", "B42:D42", "F39:L39", "F40:L40", "F42:L42",
+                            "N39:X39", "N40:X40", "N42:X42"}) {
+    merge(range, "", underline);
+  }
+  worksheet_set_row(s, 41, 30, nullptr);  // room for a signature
 
   b.PageSetup(s, true);
   worksheet_fit_to_pages(s, 1, 1);

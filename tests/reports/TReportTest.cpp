@@ -271,6 +271,13 @@ TEST_F(TReportTest, UyusumTemplatesFillParametersAndRow15) {
       EXPECT_DOUBLE_EQ(wb.Number(s, "I16"), 2.9);
     }
     EXPECT_GE(wb.Height(s, 15), 15.0);
+    // Inconsistent points are filled light red: the template's rule on row 15
+    // now covers both records.
+    const std::string result = c.affine ? "$J15" : "$I15";
+    EXPECT_EQ(wb.conditions.at(s + (c.affine ? "!A15:J16" : "!A15:I16")),
+              "AND(" + result + "<>\"\"," + result + "=0)");
+    // The longest parameter texts are not clipped by a narrow merge.
+    EXPECT_TRUE(wb.merges.count(s + (c.affine ? "!H6:J6" : "!H5:I5")));
   }
 }
 
@@ -383,6 +390,8 @@ TReport::GetFieldValueHandler CommonKeys(MemoryDataSet& jeo) {
       value = FormatGeneralNumber(AsNumber(jeo.Value("dom3"))) + " - 3";
     } else if (field == "COGENLEM" || field == "COGBOYLAM") {
       value = std::string("40 00 00.00000");
+    } else if (field == "enlemwgs84" || field == "boylamwgs84") {
+      value = 40.5 + static_cast<double>(jeo.CurrentIndex());  // per record
     } else if (field == "DUZENLEYEN") {
       value = std::string("Ayşe Yılmaz");
     } else if (field == "DUZENL_GOREV" || field == "PROJEMUD" || field == "FIRMASI" ||
@@ -402,14 +411,14 @@ TEST_F(TReportTest, AgencyFormsFillBandKeysInTextAndTheMovedStaffFooter) {
     const char* titleCell;
     const char* title;
     const char* lastPointCell;  // the third point's number
-    const char* footerName;     // staff name below three records
+    const char* footerColumn;   // the staff block below three records, rows 10-11
   };
   const Case cases[] = {
-      {"JeodezikFormatlar/hgk_format.xlsx", "HGK", "A2", "Proje : .......", "A8", "A11"},
+      {"JeodezikFormatlar/hgk_format.xlsx", "HGK", "A2", "Proje : .......", "A8", "C"},
       {"JeodezikFormatlar/TKGM_format.xlsx", "TKGM", "A1",
-       "TKGM FORMATI - ....... PROJESİ SIKLAŞTIRMA NOKTALARI", "A8", "A11"},
-      {"JeodezikFormatlar/sirali_koord.xlsx", "Sıralı Koordinat", "A3",
-       "Dilim Orta Meridyeni ve Genişliği : 30 - 3", "A8", "A11"},
+       "TKGM FORMATI - ....... PROJESİ SIKLAŞTIRMA NOKTALARI", "A8", "A"},
+      {"JeodezikFormatlar/sirali_koord.xlsx", "Sıralı Koordine Özet", "A3",
+       "Dilim Orta Meridyeni ve Genişliği : 30 - 3", "A8", "A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -422,8 +431,8 @@ TEST_F(TReportTest, AgencyFormsFillBandKeysInTextAndTheMovedStaffFooter) {
     EXPECT_EQ(wb.Text(c.sheet, c.titleCell), c.title);
     EXPECT_EQ(wb.Text(c.sheet, "A6"), "S1");
     EXPECT_EQ(wb.Text(c.sheet, c.lastPointCell), "S3");
-    EXPECT_EQ(wb.Text(c.sheet, c.footerName), "Ayşe Yılmaz");
-    EXPECT_EQ(wb.Text(c.sheet, "A10"), "Düzenleyen");
+    EXPECT_EQ(wb.Text(c.sheet, std::string(c.footerColumn) + "10"), "Düzenleyen");
+    EXPECT_EQ(wb.Text(c.sheet, std::string(c.footerColumn) + "11"), "Ayşe Yılmaz");
   }
   // Turkish column names and the degree keys answered per record.
   MemoryDataSet jeo = JeoFormat(2);
@@ -432,7 +441,11 @@ TEST_F(TReportTest, AgencyFormsFillBandKeysInTextAndTheMovedStaffFooter) {
   report.DataSet = &jeo;
   report.Template = ProgramFile("JeodezikFormatlar/hgk_format.xlsx");
   const auto hgk = ReadWorkbook(report.Build());
-  EXPECT_EQ(hgk.Text("HGK", "AX7"), "Çağlayık");
+  EXPECT_EQ(hgk.Text("HGK", "BN7"), "Çağlayık");
+  EXPECT_DOUBLE_EQ(hgk.Number("HGK", "V6"), 40.5);  // enlemwgs84 of each record
+  EXPECT_DOUBLE_EQ(hgk.Number("HGK", "V7"), 41.5);
+  // Printed over A3 pages that break between bands, number and name repeated.
+  EXPECT_EQ(hgk.names.at("HGK!_xlnm.Print_Titles"), "HGK!$A:$B,HGK!$4:$5");
   report.Template = ProgramFile("JeodezikFormatlar/TKGM_format.xlsx");
   const auto tkgm = ReadWorkbook(report.Build());
   EXPECT_EQ(tkgm.Text("TKGM", "H7"), "40 00 00.00000");

@@ -110,6 +110,8 @@ ReadBack ReadWorkbook(const std::filesystem::path& file) {
       r.merges.insert(f[1] + "!" + f[2]);
     } else if (kind == "NAME" && f.size() > 3) {
       r.names[f[1] + "!" + f[2]] = f[3];
+    } else if (kind == "COND" && f.size() > 3) {
+      r.conditions[f[1] + "!" + f[2]] = f[3];
     }
   }
   return r;

@@ -18,9 +18,10 @@ struct ReadBack {
   std::map<std::string, std::map<int, double>> height;             // sheet -> row -> points
   std::map<std::string, std::map<std::string, double>> width;      // sheet -> letter -> chars
   std::set<std::string> bold;                                      // "sheet!A1"
-  std::map<std::string, std::string> font;   // "sheet!A1" -> "name|size|fmt|border"
-  std::set<std::string> merges;              // "sheet!A1:B2"
-  std::map<std::string, std::string> names;  // "scope!name" -> formula
+  std::map<std::string, std::string> font;        // "sheet!A1" -> "name|size|fmt|border"
+  std::set<std::string> merges;                   // "sheet!A1:B2"
+  std::map<std::string, std::string> names;       // "scope!name" -> formula
+  std::map<std::string, std::string> conditions;  // "sheet!ranges" -> rule formula
 
   bool Has(const std::string& sheet, const std::string& cell) const;
   // The text of a text cell, "" when absent or a number.

@@ -9,6 +9,7 @@
   FONT    sheet  A1  name  size  numberformat  border-left
   MERGE   sheet  A1:B2
   NAME    scope  name  formula    (scope = sheet name, or * for the workbook)
+  COND    sheet  ranges  formula  (a conditional format rule and where it applies)
   WIDTH   sheet  column-letter  width
 
 Run with the system Python that has openpyxl: /usr/bin/python3 read_workbook.py FILE
@@ -54,6 +55,9 @@ def main(path):
                 out.append("WIDTH\t%s\t%s\t%r" % (name, letter, float(dim.width)))
         for rng in ws.merged_cells.ranges:
             out.append("MERGE\t%s\t%s" % (name, rng.coord))
+        for cf in ws.conditional_formatting:
+            for rule in cf.rules:
+                out.append("COND\t%s\t%s\t%s" % (name, esc(cf.sqref), esc(";".join(rule.formula or []))))
     # Defined names straight from the workbook part: openpyxl 3.0 turns print
     # areas and titles into sheet properties and drops them from its list.
     ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
