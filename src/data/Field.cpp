@@ -49,7 +49,17 @@ Field::Field(Table& table, ColumnDef column, int index)
     : table_(table), column_(std::move(column)), index_(index) {}
 
 const Value& Field::AsValue() const { return table_.CurrentValue(index_); }
-double Field::AsFloat() const { return ValueAsFloat(AsValue()); }
+double Field::AsFloat() const {
+  const Value& v = AsValue();
+  // A text column holds numbers as the user wrote or the program formatted them
+  // (m0 of the results table, "0,012" on a Turkish system).
+  if (const auto* s = std::get_if<std::string>(&v)) {
+    const auto number = ParseNumber(Trimmed(*s), table_.GetSeparators().decimal);
+    const double d = number ? static_cast<double>(*number) : 0.0;
+    return std::isfinite(d) ? d : 0.0;
+  }
+  return ValueAsFloat(v);
+}
 std::int64_t Field::AsInteger() const { return ValueAsInteger(AsValue()); }
 std::string Field::AsString() const {
   const Value& v = AsValue();

@@ -2,7 +2,8 @@
 // One column of an open Table: read and written through the table's current row
 // (its edit buffer while the table is in Edit or Insert state).
 //
-// Reading: a null reads as 0, "" or false. Writing is allowed only in Edit or
+// Reading: a null reads as 0, "" or false. A text read as a float is parsed with
+// the table's decimal separator; text that is not a number reads as 0. Writing is allowed only in Edit or
 // Insert state, converts to the column's kind (a float written to an Integer
 // column is rounded to nearest; a text column is cut to its declared length in
 // characters, UTF-8 aware) and fires OnChange on every assignment, also when the

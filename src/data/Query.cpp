@@ -16,7 +16,7 @@ double ValueAsFloat(const Value& v) {
   if (auto s = std::get_if<std::string>(&v)) {
     double d = 0;
     const auto r = std::from_chars(s->data(), s->data() + s->size(), d);
-    return r.ec == std::errc() ? d : 0.0;
+    return r.ec == std::errc() && r.ptr == s->data() + s->size() ? d : 0.0;
   }
   return 0.0;
 }
@@ -30,7 +30,7 @@ std::int64_t ValueAsInteger(const Value& v) {
   if (auto s = std::get_if<std::string>(&v)) {
     std::int64_t i = 0;
     const auto r = std::from_chars(s->data(), s->data() + s->size(), i);
-    return r.ec == std::errc() ? i : 0;
+    return r.ec == std::errc() && r.ptr == s->data() + s->size() ? i : 0;
   }
   return 0;
 }

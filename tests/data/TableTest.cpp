@@ -299,6 +299,30 @@ TEST_F(TableTest, ColumnTextFollowsTheSeparatorsBothWays) {
   EXPECT_EQ(table.EditTextAt(0, x.Index()), "0,10");
 }
 
+TEST_F(TableTest, TextColumnReadAsANumberFollowsTheSeparators) {
+  struct Case {
+    Separators sep;
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {kTurkishSeparators, "0,012", 0.012}, {kPointSeparators, "0.012", 0.012},
+      {kTurkishSeparators, "0.012", 0},     {kPointSeparators, "0,012", 0},
+      {kPointSeparators, " -1.5e2 ", -150}, {kPointSeparators, "12abc", 0},
+  };
+  Field& no = table.FieldByName("NO");
+  table.Append();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    table.SetSeparators(c.sep);
+    no.SetString(c.text);
+    EXPECT_EQ(no.AsFloat(), c.value);
+  }
+  EXPECT_EQ(ValueAsFloat(Value{std::string("12abc")}), 0) << "the whole text or nothing";
+  EXPECT_EQ(ValueAsInteger(Value{std::string("12abc")}), 0);
+  EXPECT_EQ(ValueAsInteger(Value{std::string("-12")}), -12);
+}
+
 TEST_F(TableTest, TextIsCutToTheDeclaredLengthInCharacters) {
   Field& no = table.FieldByName("NO");
   EXPECT_EQ(no.Size(), 8);
