@@ -3,11 +3,12 @@
 // (its edit buffer while the table is in Edit or Insert state).
 //
 // Reading: a null reads as 0, "" or false. A text read as a float is parsed with
-// the table's decimal separator; text that is not a number reads as 0. Writing is allowed only in Edit or
-// Insert state, converts to the column's kind (a float written to an Integer
-// column is rounded to nearest; a text column is cut to its declared length in
-// characters, UTF-8 aware) and fires OnChange on every assignment, also when the
-// value does not change.
+// the table's decimal separator; text that is not a number reads as 0.
+//
+// Writing is allowed only in Edit or Insert state, converts to the column's kind
+// (a float written to an Integer column is rounded to nearest; a text column is
+// cut to its declared length in characters, UTF-8 aware) and fires OnChange on
+// every assignment, also when the value does not change.
 //
 // Text conversion uses the table's separators: Text() (edit text) and
 // DisplayText() format with EditFormat / DisplayFormat (display patterns such as
