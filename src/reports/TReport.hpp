@@ -5,7 +5,7 @@
 // returns the filled file; showing it is the caller's job
 // (UserInterface::OpenWorkbook). The template itself is only read.
 //
-// Template language (see docs/readme/reports.md):
+// Template language (see docs/reports.md):
 // - `{NAME}` in a cell is a placeholder. A cell that is exactly one placeholder
 //   takes the value with its type (a number stays a number); placeholders inside
 //   longer text are replaced by their text (numbers in general format).
