@@ -49,6 +49,11 @@ TEST(MatrixCalc, ProductAndTransposeOverwriteTheirOutput) {
   c[2][2] = 99;
   MatrixMultiply(a, b, c);
   ExpectNear(c, {{58, 64}, {139, 154}}, 0);
+  // Same shape: the old values are overwritten, never summed into.
+  TMatris same = {{99, 99, 99}, {99, 99, 99}, {99, 99, 99}};
+  SetMatrixSize(same, 3, 3);
+  MatrixMultiply({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, same);
+  ExpectNear(same, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 0);
 
   TMatris t;
   MatrixTranspose(a, t);
