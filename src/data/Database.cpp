@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "common/Text.hpp"
 #include "data/Dialect.hpp"
@@ -285,17 +284,13 @@ void Database::ExecSQL(const std::string& text, const Params& params, const std:
 }
 
 void Database::ExecScriptFile(const std::filesystem::path& file, const std::string& schema) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DatabaseError("SQL dosyası bulunamadı: " + PathText(file));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw DatabaseError("SQL dosyası okunamadı: " + PathText(file));
+  const std::string text = ReadSqlFile(file);
   // A script applies whole or not at all (and one journal round is faster than
   // one per statement); inside a caller's transaction it is part of that.
   const bool own = sqlite3_get_autocommit(Handle()) != 0;
   try {
     if (own) ExecPlain(db_, "BEGIN");
-    ExecSQL(text.str(), {}, schema);
+    ExecSQL(text, {}, schema);
     if (own) ExecPlain(db_, "COMMIT");
   } catch (const Error& e) {
     if (own && !sqlite3_get_autocommit(db_))

@@ -83,8 +83,9 @@ class Database {
   void ExecSQL(const std::string& text, const Params& params = {},
                const std::string& schema = "main");
 
-  // Loads a whole text file and runs it as ExecSQL does. A missing or unreadable
-  // file raises DatabaseError naming the file; nothing is run then.
+  // Loads a whole text file (UTF-8, or else the Turkish Windows code page) and runs
+  // it as ExecSQL does. A missing or unreadable file raises DatabaseError naming
+  // the file; nothing is run then.
   void ExecScriptFile(const std::filesystem::path& file, const std::string& schema = "main");
 
   // Drops and creates MEMORY.name with these columns, empty.

@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "common/Text.hpp"
 #include "data/Statement.hpp"
@@ -58,13 +56,7 @@ void Query::SetSQL(std::string text) {
   params_.clear();
 }
 
-void Query::LoadSQLFromFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DatabaseError("SQL dosyası bulunamadı: " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  SetSQL(text.str());
-}
+void Query::LoadSQLFromFile(const std::filesystem::path& file) { SetSQL(ReadSqlFile(file)); }
 
 void Query::SetParam(const std::string& name, Value value) {
   params_.emplace_back(name, std::move(value));

@@ -26,6 +26,8 @@ class Query {
 
   // Setting the text closes the query and forgets the parameters.
   void SetSQL(std::string text);
+  // The whole file as the text: UTF-8, or else the Turkish Windows code page (a
+  // geodetic-format file saved on Windows).
   void LoadSQLFromFile(const std::filesystem::path& file);
   const std::string& SQL() const { return sql_; }
 

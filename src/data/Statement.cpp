@@ -1,7 +1,11 @@
 #include "data/Statement.hpp"
 
+#include <fstream>
+#include <sstream>
+
 #include "common/Text.hpp"
 #include "data/Dialect.hpp"
+#include "pointfiles/PointFile.hpp"
 
 namespace revevora {
 namespace {
@@ -73,6 +77,17 @@ void BindParams(const Database& db, sqlite3_stmt* stmt, const Params& params,
   }
 }
 
+std::string ReadSqlFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::ifstream in(file, std::ios::binary);
+  if (!in || std::filesystem::is_directory(file, ec))
+    throw DatabaseError("SQL dosyası bulunamadı: " + file.string());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw DatabaseError("SQL dosyası okunamadı: " + file.string());
+  return DecodeText(bytes.str());
+}
+
 StatementResult RunSql(Database& db, const std::string& text, const Params& params,
                        const std::string& schema, bool keepRows) {
   DialectContext context;
@@ -86,7 +101,10 @@ StatementResult RunSql(Database& db, const std::string& text, const Params& para
       if (SameIgnoringAsciiCase(table, *name)) return QuoteIdentifier(table);
     throw DatabaseError("':" + param + "' parametresindeki '" + *name + "' adlı tablo bulunamadı");
   };
-  const std::string sql = TranslateDialect(text, context);
+  // SQLite reads no further than a zero byte and would be handed the same empty
+  // rest again and again.
+  const std::string sql =
+      TranslateDialect(std::string_view(text).substr(0, text.find('\0')), context);
 
   StatementResult result;
   const char* tail = sql.c_str();
@@ -97,7 +115,10 @@ StatementResult RunSql(Database& db, const std::string& text, const Params& para
     if (sqlite3_prepare_v2(db.Handle(), start, static_cast<int>(end - start), &raw, &tail) !=
         SQLITE_OK)
       db.RaiseEngineError(std::string(start, end));
-    if (!raw) continue;  // blanks or a comment after the last ";"
+    if (!raw) {  // blanks or a comment after the last ";"
+      if (tail == start) break;
+      continue;
+    }
     StatementHandle stmt(raw);
     const std::string one(start, tail);
     BindParams(db, raw, params, one);

@@ -3,6 +3,7 @@
 // binding and reading, and the runner that executes a text of statements.
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +35,16 @@ struct StatementResult {
   int changes = 0;
 };
 
+// The whole text of an SQL file (a script beside the program, a saved
+// geodetic-format file), decoded as point files are: UTF-8 when valid, else the
+// Turkish Windows code page, since files written on Windows come in it. Raises
+// DatabaseError naming the file when it cannot be read.
+std::string ReadSqlFile(const std::filesystem::path& file);
+
 // Translates `text` from the program's dialect and runs each of its statements in
 // order; the rows of the last statement that yields columns are returned when
-// `keepRows`. A failing statement raises; the ones before it stay done.
+// `keepRows`. A failing statement raises; the ones before it stay done. A zero
+// byte ends the text.
 StatementResult RunSql(Database& db, const std::string& text, const Params& params,
                        const std::string& schema, bool keepRows);
 
