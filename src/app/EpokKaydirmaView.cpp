@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -208,13 +209,8 @@ QWidget* EpokKaydirmaView::BuildControls() {
   auto* epochs = new QGroupBox(QStringLiteral("Epoklar"), panel);
   auto* grid = new QGridLayout(epochs);
   lblOlcuTarihi = MakeLabel(QStringLiteral("Ortalama Ölçü Tarihi "), epochs);
-  edOlcuTarihi = new QDateEdit(epochs);
+  edOlcuTarihi = new OptionalDateEdit(epochs);
   edOlcuTarihi->setObjectName(QStringLiteral("edOlcuTarihi"));
-  edOlcuTarihi->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-  edOlcuTarihi->setMinimumDate(EmptyDate());
-  edOlcuTarihi->setSpecialValueText(QStringLiteral(" "));
-  edOlcuTarihi->setCalendarPopup(true);
-  edOlcuTarihi->setDate(EmptyDate());
   connect(edOlcuTarihi, &QDateEdit::dateChanged, this, &EpokKaydirmaView::DateChanged);
   btnBugun = new QToolButton(epochs);
   btnBugun->setObjectName(QStringLiteral("btnBugun"));
@@ -234,6 +230,11 @@ QWidget* EpokKaydirmaView::BuildControls() {
     QPalette palette = lbSonucOlcuTarih->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     lbSonucOlcuTarih->setPalette(palette);
+    // Wide enough for an epoch and for the dots, so the controls beside it stay put.
+    const QFontMetrics metrics(font);
+    lbSonucOlcuTarih->setMinimumWidth(
+        std::max(metrics.horizontalAdvance(QStringLiteral("0000.00")),
+                 metrics.horizontalAdvance(QString::fromUtf8(EpochSheet::kInitialEpochLabel))));
   }
   auto* dateRow = new QHBoxLayout();
   dateRow->addWidget(edOlcuTarihi);

@@ -5,7 +5,6 @@
 // table, NOKTA.
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,8 @@
 #include <QToolButton>
 #include <QWidget>
 #include <memory>
+
+#include "app/OptionalDateEdit.hpp"
 
 namespace revevora {
 
@@ -57,7 +58,7 @@ class EpokKaydirmaView : public QWidget {
   QGroupBox* grpKaydirmaTipi = nullptr;
   QRadioButton* grpKaydirmaTipiItems[2] = {nullptr, nullptr};
   QLabel* lblOlcuTarihi = nullptr;
-  QDateEdit* edOlcuTarihi = nullptr;
+  OptionalDateEdit* edOlcuTarihi = nullptr;
   QToolButton* btnBugun = nullptr;
   QToolButton* btnSil = nullptr;
   QLabel* lbSonucOlcuTarih = nullptr;
@@ -81,7 +82,7 @@ class EpokKaydirmaView : public QWidget {
   EpokTableModel* models[3] = {nullptr, nullptr, nullptr};
 
   // The date edit's empty date (shown blank), as the program has always kept it.
-  static QDate EmptyDate() { return QDate(1899, 12, 30); }
+  static QDate EmptyDate() { return OptionalDateEdit::EmptyDate(); }
 
  private:
   class TableWatch;

@@ -4,6 +4,7 @@
 // xvfb-run with QT_QPA_PLATFORM=xcb) it also saves the sheet's three views there.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QTest>
 #include <fstream>
 #include <memory>
@@ -188,6 +189,51 @@ TEST_F(EpokKaydirmaViewTest, EpochEditRefusesValuesBeyondTheRangeAndDateCanBeCle
   EXPECT_EQ(view().lbSonucOlcuTarih->text(), QStringLiteral("........."));
   EXPECT_EQ(view().edOlcuTarihi->text().trimmed(), QString());
   EXPECT_TRUE(ui.information.empty());
+}
+
+// A blank date edit has no sections to type into and would step and open its
+// calendar in December 1899: it starts from today instead.
+TEST_F(EpokKaydirmaViewTest, ABlankDateCanBeTypedSteppedAndPickedFromTodaysMonth) {
+  OptionalDateEdit& edit = *view().edOlcuTarihi;
+  ASSERT_TRUE(edit.IsEmpty());
+  edit.setFocus();
+  // As surveyors type dates: with or without separators, "/", "." or "-".
+  const struct {
+    const char* typed;
+    QDate date;
+  } cases[] = {{"15052008", QDate(2008, 5, 15)},   {"15/05/2008", QDate(2008, 5, 15)},
+               {"15.05.2008", QDate(2008, 5, 15)}, {"4-5-2008", QDate(2008, 5, 4)},
+               {"1.1.2009", QDate(2009, 1, 1)},    {"29/02/2008", QDate(2008, 2, 29)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QTest::mouseClick(view().btnSil, Qt::LeftButton);
+    ASSERT_TRUE(edit.IsEmpty());
+    edit.setFocus();
+    QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit.date(), c.date);
+    const auto typed = view().sheet().OlcuTarihi();
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(static_cast<int>(typed->year()), c.date.year());
+    EXPECT_EQ(static_cast<unsigned>(typed->month()), unsigned(c.date.month()));
+    EXPECT_EQ(static_cast<unsigned>(typed->day()), unsigned(c.date.day()));
+  }
+
+  QTest::mouseClick(view().btnSil, Qt::LeftButton);
+  ASSERT_TRUE(edit.IsEmpty());
+  QTest::keyClick(&edit, Qt::Key_Up);
+  EXPECT_EQ(edit.date(), QDate::currentDate());
+  QTest::keyClick(&edit, Qt::Key_Up);  // a date that is there steps as usual
+  EXPECT_EQ(edit.date(), QDate::currentDate().addDays(1));
+
+  QTest::mouseClick(view().btnSil, Qt::LeftButton);
+  QCalendarWidget* calendar = edit.calendarWidget();
+  ASSERT_NE(calendar, nullptr);
+  calendar->window()->show();
+  EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+  EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());
+  calendar->window()->hide();
+  EXPECT_TRUE(edit.IsEmpty());
+  EXPECT_FALSE(view().sheet().OlcuTarihi().has_value());
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// A date edit in the format "dd/mm/yyyy" that may hold no date. The empty date is
+// 30/12/1899, the date the program has always kept for "no date", and it shows
+// blank. A blank edit has no sections to type into and nothing sensible to step
+// from, so typing a digit, stepping (arrow keys, wheel) or opening the calendar on
+// it starts from today: the typed digits then replace today's day, month and year
+// one after the other.
+//
+// Separators: "/", "." and "-" all end a day or a month, so "15.05.2008",
+// "15/05/2008", "4-5-2008" and "15052008" are all typed the same way. A separator
+// right after a day or month that was already complete (the edit has moved on by
+// itself) is taken as the end of that part, not as a jump over the next one.
+//
+// 29 February: the edit cuts a typed 29 to 28 when the month comes before a leap
+// year has been typed; the typed day is restored once the year makes it valid.
+#include <QDate>
+#include <QDateEdit>
+
+namespace revevora {
+
+class OptionalDateEdit : public QDateEdit {
+  Q_OBJECT
+
+ public:
+  explicit OptionalDateEdit(QWidget* parent = nullptr);
+
+  static QDate EmptyDate() { return QDate(1899, 12, 30); }
+  bool IsEmpty() const { return date() == EmptyDate(); }
+
+  void stepBy(int steps) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Puts today into a blank edit, with the day section selected for typing.
+  void StartFromToday();
+
+  bool movedOn_ = false;  // the last digit completed its section
+  int typedDay_ = 0;      // the day as typed, before the edit corrected it
+};
+
+}  // namespace revevora
