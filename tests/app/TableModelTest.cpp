@@ -27,7 +27,7 @@ class TableModelTest : public ::testing::Test {
     table.FieldByName("X").DisplayFormat = "#######0.0000";
     for (int i = 0; i < 3; ++i) {
       table.Append();
-      table.FieldByName("NO").SetString("P" + std::to_string(i));
+      table.FieldByName("NO").SetString(std::string("P").append(std::to_string(i)));
       table.FieldByName("X").SetFloat(i * 1.5);
       table.FieldByName("SEC").SetBoolean(i == 1);
       table.Post();
