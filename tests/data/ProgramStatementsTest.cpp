@@ -99,6 +99,77 @@ class ProgramStatements : public ::testing::Test {
   bool attached = false;
 };
 
+// Each table's columns as the database declares them, in table order, against the
+// data models of the sheets: A auto-increment, I integer, F float, B boolean,
+// T<n> text of n characters, M memo.
+TEST_F(ProgramStatements, TablesHaveTheColumnsOfTheirDataModels) {
+  const std::pair<const char*, const char*> tables[] = {
+      {"MEMORY.NOKTA",
+       "ID:A NO:T20 X1:F Y1:F Z1:F Vx:F Vy:F Vz:F EPOK1:F X2:F Y2:F Z2:F EPOK2:F ENLEM:F "
+       "BOYLAM:F h_Elipsoidal:F GridX:F GridY:F GridZ:F Elipsoid_ID:I SEC:B X:F Y:F Z:F DOM:I "
+       "EPOK:F"},
+      {"MEMORY.TUTGA", "ID:A SEC:B NO:T8 X:F Y:F Z:F Vx:F Vy:F Vz:F EPOK:F GridX:F GridY:F"},
+      {"MEMORY.YENINOKTA",
+       "ID:A SEC:B NokNo:T20 X:F Y:F Z:F GridY:F GridX:F GridZ:F ENLEM:F BOYLAM:F"},
+      {"MEMORY.SONUC", "NO:T20 X:F Y:F Z:F VX:F VY:F VZ:F EPOK:F UsedRef:T50"},
+      {"MEMORY.HELMERT2D",
+       "ID:A SEC:B NOKNO:T20 X1:F Y1:F X2:F Y2:F UYUSUMLU:B VX:F VY:F T:F C:F y22:F x22:F Ty:F"},
+      {"MEMORY.HELMERTSONUC2D",
+       "ID:A NoktaSayisi:I VxMax:F VyMax:F m0:T20 Olcek:T20 Noktalar:M NoktalarIDList:M"},
+      {"main.Elipsoid",
+       "ID:A ADI:T30 Byk_Eksen_a:F BasiklikTersi:F Kck_Eksen_b:F Eksantrisite_1:F "
+       "Eksantrisite_2:F"},
+      {"main.GOREVLILER",
+       "ID:A KONTMUH:T30 KONTMUHGOREV:T30 DUZENLEYEN:T30 DUZENL_GOREV:T30 PROJEMUD:T30 "
+       "FIRMASI:T30"},
+      {"main.CompareParamTb",
+       "ComponentName:T64 CheckedProp:B IsChecked:B TextProp:B Text:T64 Enabled:B"},
+      {"main.SonDonusum", "Tur:I"},
+      {"main.jeoFormat",
+       "sklnok_no:T20 proje_adi:T100 sklnok_adi:T20 sklkisa_adi:T20 jeodezik_no:T20 "
+       "paf250:T20 paf100:T5 paf50:T5 paf25:T5 datum_kodu:T1 x:F y:F z:F xsig:F ysig:F "
+       "zsig:F vx:F vy:F vz:F svx:F svy:F svz:F enlem_wgs84:F enlder_wgs84:I "
+       "enldak_wgs84:I enl_san_wgs84:F boylam_wgs84:F boyder_wgs84:I boydak_wgs84:I "
+       "boy_san_wgs84:F elp_yuk:F enl_sig:F boy_sig:F yuks_sig:F dom6:I saga6_wgs84:F "
+       "yu6_wgs84:F dom3:I saga3_wgs84:F yu3_wgs84:F bas_epoğu:F datum_wgs84:T20 "
+       "elipsoid_wgs84:T20 enlem_ed50:F enlder_ed50:I enldak_ed50:I enl_san_ed50:F "
+       "boylam_ed50:F boyder_ed50:I boydak_ed50:I boy_san_ed50:F saga6_ed50:F "
+       "yu6_ed50:F saga3_ed50:F yu3_ed50:F ort_yuk:F datum_ed50:T20 elipsoid_ed50:T20 "
+       "tesis_turu:T50 kot_turu:T20 cinsi:T20 tesis_tarihi:T20 tesisi_yapan:T15 "
+       "son_keşif_trh:T10 il:T20 ilçesi:T20 köyü:T20 dx:F dy:F dz:F rx:F ry:F rz:F "
+       "k:T30 gravite:T30 manyetik:T30 pafta25000:T20 pafta5000:T20"},
+  };
+  for (const auto& [qualified, expected] : tables) {
+    const std::string name(qualified);
+    const auto dot = name.find('.');
+    std::string declared;
+    for (const auto& c : db.TableColumns(name.substr(dot + 1), name.substr(0, dot))) {
+      declared += (declared.empty() ? "" : " ") + c.name + ":";
+      switch (c.type) {
+        case FieldType::AutoInc:
+          declared += "A";
+          break;
+        case FieldType::Integer:
+          declared += "I";
+          break;
+        case FieldType::Float:
+          declared += "F";
+          break;
+        case FieldType::Boolean:
+          declared += "B";
+          break;
+        case FieldType::Text:
+          declared += "T" + std::to_string(c.size);
+          break;
+        case FieldType::Memo:
+          declared += "M";
+          break;
+      }
+    }
+    EXPECT_EQ(declared, expected) << qualified;
+  }
+}
+
 TEST_F(ProgramStatements, EveryStatementRunsAsTheSheetsWriteIt) {
   // The backup as a save leaves it before its statements run: fresh tables and
   // the control states, which the save appends through a data set on XX.
