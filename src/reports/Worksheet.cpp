@@ -140,8 +140,26 @@ std::string UnescapeText(std::string_view text) {
 
 namespace {
 
-// Text as XML 1.0 can carry it: control characters in the _xHHHH_ escape of
-// the file format, broken UTF-8 sequences as "?".
+// The length of the well-formed UTF-8 sequence at text[i] and its code point;
+// 0 for a broken, overlong or surrogate sequence or one beyond U+10FFFF.
+int Utf8Sequence(std::string_view text, std::size_t i, char32_t& code) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  code = length == 1 ? c : c & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  return length;
+}
+
+// Text as XML 1.0 can carry it: control characters and the non-characters
+// U+FFFE, U+FFFF in the _xHHHH_ escape of the file format, broken UTF-8
+// sequences (also overlong ones and encoded surrogates) as "?".
 std::string XmlSafeText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -153,24 +171,21 @@ std::string XmlSafeText(std::string_view text) {
       ++i;
       continue;
     }
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "_x%04X_", c);
-      out += escape;
-      ++i;
-      continue;
-    }
-    int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool valid = length > 0 && i + length <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    }
-    if (!valid) {
+    char32_t code = 0;
+    const int length = Utf8Sequence(text, i, code);
+    if (length == 0) {
       out += '?';
       ++i;
       continue;
     }
-    out.append(text.substr(i, length));
+    if ((code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0xFFFE ||
+        code == 0xFFFF) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "_x%04X_", static_cast<unsigned>(code));
+      out += escape;
+    } else {
+      out.append(text.substr(i, length));
+    }
     i += length;
   }
   return out;

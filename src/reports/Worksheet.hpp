@@ -36,7 +36,8 @@ class Worksheet {
   std::string CellText(std::string_view address) const;
 
   // Writes a value. A number must be finite (RangeError otherwise). Texts are
-  // UTF-8; characters XML cannot carry are written in the _xHHHH_ form.
+  // UTF-8; characters XML cannot carry are written in the _xHHHH_ form, and a
+  // byte that is not part of well-formed UTF-8 as "?".
   void SetCell(int row, int column, const CellValue& value);
   void SetCell(std::string_view address, const CellValue& value);
 

@@ -22,6 +22,28 @@ TEST_F(WorkbookTest, CellsRoundTripAndClearingKeepsTheFormat) {
   s.SetCell("A8", std::string("  Çığ Öşü"));
   s.SetCell("H10", std::string("a\x01z"));         // a control character XML cannot hold
   s.SetCell("H11", std::string("_x0041_ aynen"));  // looks like that character escape
+  // Bytes that are not well-formed UTF-8 (an encoded surrogate, an overlong
+  // zero, a code point beyond U+10FFFF, a lone lead byte) and the
+  // non-character U+FFFF: an XML reader refuses the sheet if they go in as they are.
+  const std::pair<std::string, std::string> unsafe[] = {
+      {"a\xED\xA0\x80"
+       "b",
+       "a???b"},
+      {"a\xC0\x80"
+       "b",
+       "a??b"},
+      {"a\xF4\x90\x80\x80"
+       "b",
+       "a????b"},
+      {"a\xC3", "a?"},
+      {"a\xEF\xBF\xBF"
+       "b",
+       "a\xEF\xBF\xBF"
+       "b"},
+  };
+  for (std::size_t i = 0; i < std::size(unsafe); ++i) {
+    s.SetCell(30 + static_cast<int>(i), 1, unsafe[i].first);
+  }
   s.SetCell(20, 3, -1e-7);
   s.SetCell("C8", CellValue{});  // clears "{Y}"
   s.ClearRange("I8", "D8");      // corners in any order
@@ -38,10 +60,14 @@ TEST_F(WorkbookTest, CellsRoundTripAndClearingKeepsTheFormat) {
   EXPECT_EQ(AsText(t.Cell("H11")), "_x0041_ aynen");
   EXPECT_TRUE(IsEmpty(t.Cell("E8")));
   EXPECT_EQ(AsText(t.Cell("A1")), "HIZ KESTİRİM HESAP RAPORU");  // a shared string
+  for (std::size_t i = 0; i < std::size(unsafe); ++i) {
+    EXPECT_EQ(AsText(t.Cell(30 + static_cast<int>(i), 1)), unsafe[i].second) << i;
+  }
 
-  const auto wb = test::ReadWorkbook(file);
+  const auto wb = test::ReadWorkbook(file);  // throws when the sheet is not well-formed XML
   const std::string n = "Hız Kestirimi";
   EXPECT_EQ(wb.Text(n, "A8"), "  Çığ Öşü");
+  EXPECT_EQ(wb.Text(n, "A30"), "a???b");
   EXPECT_DOUBLE_EQ(wb.Number(n, "C20"), -1e-7);
   // openpyxl 3.0 leaves the _xHHHH_ escape of inline strings undecoded (Excel and
   // LibreOffice decode it), so those two cells are checked through our reader only.
