@@ -299,6 +299,22 @@ TEST_F(TableTest, ColumnTextFollowsTheSeparatorsBothWays) {
   EXPECT_EQ(table.EditTextAt(0, x.Index()), "0,10");
 }
 
+TEST_F(TableTest, DisplayTextEventReplacesTheTextOfAnyRow) {
+  AddRow("A", 0.5, false);
+  AddRow("B", 1.5, false);
+  table.Append();  // a third row, X null, still being inserted
+  Field& x = table.FieldByName("X");
+  x.DisplayFormat = "0.00";
+  x.OnGetText = [](const Field&, int row, const Value& value, std::string& text, bool display) {
+    if (display) text = std::to_string(row) + ":" + (IsNullValue(value) ? "yok" : text + " N");
+  };
+  EXPECT_EQ(table.DisplayTextAt(0, x.Index()), "0:0.50 N");
+  EXPECT_EQ(table.DisplayTextAt(1, x.Index()), "1:1.50 N");
+  EXPECT_EQ(x.DisplayText(), "2:yok") << "also for a null, on the row being inserted";
+  EXPECT_EQ(table.EditTextAt(0, x.Index()), "0.50") << "the handler left edit text alone";
+  EXPECT_EQ(table.RecNo(), 2) << "views read rows without moving the cursor";
+}
+
 TEST_F(TableTest, TextColumnReadAsANumberFollowsTheSeparators) {
   struct Case {
     Separators sep;
