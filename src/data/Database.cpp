@@ -33,7 +33,14 @@ void ExecPlain(sqlite3* db, const std::string& sql) {
 
 std::string NotADatabase(const std::filesystem::path& file, const std::string& why) {
   return "'" + PathText(file) + "' geçerli bir veritabanı dosyası değil ya da bozuk (" + why +
-         "). Dosyaya dokunulmadı; dosyayı başka bir klasöre taşıyıp programı yeniden başlatın.";
+         "). Dosyaya dokunulmadı.";
+}
+
+// What the user can do about a program file that is refused; a refused backup
+// file needs no more than its message.
+[[noreturn]] void RaiseForProgramFile(const DatabaseError& e) {
+  throw DatabaseError(std::string(e.what()) +
+                      " Dosyayı başka bir klasöre taşıyıp programı yeniden başlatın.");
 }
 
 // A new database file with its header written: SQLite would otherwise leave an
@@ -117,7 +124,11 @@ void Database::Connect() {
   bool recovering = false;
   if (!fileName_.empty()) {
     if (!FileExists()) throw DatabaseError("Veritabanı dosyası bulunamadı: " + PathText(fileName_));
-    CheckDatabaseFile(fileName_);
+    try {
+      CheckDatabaseFile(fileName_);
+    } catch (const DatabaseError& e) {
+      RaiseForProgramFile(e);
+    }
     recovering = HasHotJournal(fileName_);
     target = PathText(fileName_);
   }
@@ -135,7 +146,13 @@ void Database::Connect() {
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db_, 2000);
   try {
-    if (recovering) QuickCheck(db_, fileName_);
+    if (recovering) {
+      try {
+        QuickCheck(db_, fileName_);
+      } catch (const DatabaseError& e) {
+        RaiseForProgramFile(e);
+      }
+    }
     ExecPlain(db_, "PRAGMA synchronous = FULL; ATTACH DATABASE ':memory:' AS MEMORY");
     RegisterDialectFunctions(db_);
   } catch (...) {
@@ -163,6 +180,7 @@ void Database::RaiseEngineError(const std::string& sql) const {
 
 void Database::Attach(const std::filesystem::path& file, const std::string& schema) {
   CheckSchemaName(schema);
+  Handle();  // no file is created for a connection that is not there
   std::error_code ec;
   if (std::filesystem::exists(file, ec))
     CheckDatabaseFile(file);

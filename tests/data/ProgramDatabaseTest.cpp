@@ -168,10 +168,29 @@ TEST_F(ProgramDatabaseTest, FileThatIsNotASoundDatabaseIsRefusedAndLeftAsItWas) 
       EXPECT_NE(std::string(e.what()).find("geçerli bir veritabanı dosyası değil"),
                 std::string::npos)
           << e.what();
+      EXPECT_NE(std::string(e.what()).find("programı yeniden başlatın"), std::string::npos);
     }
     EXPECT_EQ(ReadBytes(folder / "data.abs"), bytes) << "the file was written to";
     EXPECT_FALSE(fs::exists(folder / "data.abs-journal"));
   }
+}
+
+TEST_F(ProgramDatabaseTest, BackupFileThatIsNotADatabaseIsRefusedAndLeftAsItWas) {
+  ProgramDatabase p;
+  p.DbFilecontrol(folder);
+  const fs::path backup = folder / "notlar.DYD";
+  const std::string text = "P1 4512345.123 512345.678\r\n";
+  WriteBytes(backup, text);
+  try {
+    p.db.Attach(backup, "XX");
+    FAIL() << "accepted";
+  } catch (const DatabaseError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("geçerli bir veritabanı dosyası değil"), std::string::npos) << message;
+    EXPECT_EQ(message.find("programı yeniden başlatın"), std::string::npos)
+        << "restarting does nothing for a backup file: " << message;
+  }
+  EXPECT_EQ(ReadBytes(backup), text);
 }
 
 TEST_F(ProgramDatabaseTest, FileLeftMidTransactionByACrashIsRecoveredNotRefused) {
