@@ -42,7 +42,30 @@ bool HasValue(Table& table, const char* column) {
 
 }  // namespace
 
-EpochSheet::EpochSheet(Program& program, UserInterface& ui) : program_(program), ui_(ui) {
+// Tells the sheet when NOKTA's rows change (a refresh after a statement, a post,
+// an opening), which is when derived values may be back.
+class EpochSheet::NoktaWatch : public TableListener {
+ public:
+  NoktaWatch(Table& table, bool& changed) : table_(table), changed_(changed) {
+    table_.AddListener(this);
+  }
+  ~NoktaWatch() override { table_.RemoveListener(this); }
+  NoktaWatch(const NoktaWatch&) = delete;
+  NoktaWatch& operator=(const NoktaWatch&) = delete;
+  void TableReset(Table&) override { changed_ = true; }
+  void RowChanged(Table&, int) override { changed_ = true; }
+  void CurrentChanged(Table&) override {}
+  void StateChanged(Table&) override { changed_ = true; }
+
+ private:
+  Table& table_;
+  bool& changed_;
+};
+
+EpochSheet::EpochSheet(Program& program, UserInterface& ui)
+    : program_(program),
+      ui_(ui),
+      noktaWatch_(std::make_unique<NoktaWatch>(program.Db().tbNokta, derivedMayRemain_)) {
   Table& nokta = Nokta();
   nokta.AfterOpen = [this](Table& table) {
     BindNokta(table);
@@ -298,8 +321,10 @@ bool EpochSheet::CheckComputeSource() {
   Table& table = Nokta();
   const bool yes = HasValue(table, side_ == 0 ? "X1" : "X2");
   // Derived values must not outlive their source. Not while a row is being edited:
-  // the refresh would post the edit from an idle-time rule.
-  if (!yes && table.Active() && !table.IsEmpty() && table.State() == TableState::Browse) {
+  // the refresh would post the edit from an idle-time rule. Not again while NOKTA
+  // is unchanged since the last clearing: the statement scans every row.
+  if (!yes && derivedMayRemain_ && table.Active() && !table.IsEmpty() &&
+      table.State() == TableState::Browse) {
     Query clear(program_.Db().db);
     clear.SetSQL(
         "update memory nokta set Enlem = 0, Boylam = 0, h_Elipsoidal = 0, GridX = 0, GridY = 0, "
@@ -308,6 +333,7 @@ bool EpochSheet::CheckComputeSource() {
         "GridY IS NULL OR GridY <> 0 OR GridZ IS NULL OR GridZ <> 0");
     clear.Exec();
     if (clear.RowsAffected() > 0) table.Refresh();
+    derivedMayRemain_ = false;  // after the refresh, whose reset is the clearing's own
   }
   return yes;
 }

@@ -20,10 +20,12 @@
 //   leaves NOKTA as it was.
 // - The clearing of derived values that the compute rule runs is done only when
 //   something is left to clear, so that the idle-time rule does not reread the table
-//   on every idle moment.
+//   on every idle moment; and once done, it is not tried again until NOKTA changes,
+//   so that the rule does not scan the whole table at every idle moment either.
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -188,8 +190,14 @@ class EpochSheet {
   bool SheetKey(const TableReportSource& source, const std::string& field, CellValue& value,
                 bool subSheet) const;
 
+  class NoktaWatch;
+
   Program& program_;
   UserInterface& ui_;
+  std::unique_ptr<NoktaWatch> noktaWatch_;
+  // Whether derived values may be left that the source check would clear: false
+  // after a clearing, true again when NOKTA's rows change.
+  bool derivedMayRemain_ = true;
   int mode_ = 0;
   std::optional<std::chrono::year_month_day> date_;
   std::string epochLabel_ = kInitialEpochLabel;

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <system_error>
 
+#include "common/Text.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
@@ -34,10 +35,7 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 bool IsCsvName(const std::filesystem::path& file) {
-  std::string ext = PathText(file.extension());
-  for (char& c : ext)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return ext == ".CSV";
+  return SameIgnoringAsciiCase(PathText(file.extension()), ".CSV");
 }
 
 void RaiseRowHeight(Worksheet& sheet, int row) {

@@ -306,6 +306,18 @@ TEST_F(EpochSheetTest, RightSourceWithoutCoordinatesDisablesComputeAndClearsDeri
   EXPECT_FALSE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
   Nokta().RemoveListener(&counter);
   EXPECT_EQ(resets, 0);
+
+  // Nor does it scan the table again at every idle moment: a value written behind
+  // the table's back stays until the table changes, then it is cleared.
+  program.Db().db.ExecSQL("update memory nokta set GridX = 5");
+  EXPECT_FALSE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
+  Query written(program.Db().db);
+  written.SetSQL("select max(GridX) as M from memory nokta");
+  written.Open();
+  EXPECT_EQ(written.AsFloat("M"), 5.0);
+  Nokta().Refresh();
+  EXPECT_FALSE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(At(row, "GridX"), 0.0) << row;
 }
 
 // --- Coordinate files -----------------------------------------------------------------
