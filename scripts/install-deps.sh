@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libgeographiclib-dev libxlsxwriter-dev
-  python3 python3-openpyxl
+  python3 python3-openpyxl locales
   fonts-dejavu-core xvfb xauth
 )
 
