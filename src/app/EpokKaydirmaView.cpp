@@ -1,5 +1,6 @@
 #include "app/EpokKaydirmaView.hpp"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -290,12 +291,18 @@ QWidget* EpokKaydirmaView::BuildControls() {
   auto* pgrid = new QGridLayout(projection);
   cbElipsoidSec = new QComboBox(projection);
   cbElipsoidSec->setObjectName(QStringLiteral("cbElipsoidSec"));
-  cbElipsoidSec->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // Wide enough for the usual names; its list shows the long ones whole. Sized to
+  // its longest name the list pushed the window past 1366 pixels.
+  cbElipsoidSec->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbElipsoidSec->setMinimumContentsLength(14);
   connect(cbElipsoidSec, &QComboBox::activated, this, [this](int index) {
     if (showing_ || index < 0) return;
     const qlonglong id = cbElipsoidSec->itemData(index).toLongLong();
     Guarded([&] { sheet_->ElipsoidSec(id); });
     ShowCurrentEllipsoid();
+    // The grids were fitted before the points had a name to show here.
+    for (int v = 0; v < 3; ++v)
+      grids[v]->resizeColumnToContents(models[v]->ColumnOf("Elipsoid_ID"));
   });
   edDOM = new QComboBox(projection);
   edDOM->setObjectName(QStringLiteral("edDOM"));
@@ -309,7 +316,9 @@ QWidget* EpokKaydirmaView::BuildControls() {
   pgrid->addWidget(MakeLabel(QStringLiteral("Dilim Orta Meridyeni"), projection), 1, 0);
   pgrid->addWidget(edDOM, 1, 1, Qt::AlignLeft);
   pgrid->setRowStretch(2, 1);
-  row->addWidget(projection);
+  // The room the window has beyond the least goes to the ellipsoid names.
+  cbElipsoidSec->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  row->addWidget(projection, 1);
 
   // Source side of the geographic and grid computation.
   rgCografiGridSecim = new QGroupBox(QStringLiteral("Coğrafi - Grid Koordinatlar"), panel);
@@ -341,7 +350,6 @@ QWidget* EpokKaydirmaView::BuildControls() {
   sideLayout->addWidget(btnCografiGridHesapla, 0, Qt::AlignLeft);
   sideLayout->addStretch(1);
   row->addWidget(rgCografiGridSecim);
-  row->addStretch(1);
   return panel;
 }
 
@@ -461,6 +469,9 @@ void EpokKaydirmaView::FillEllipsoidList() {
           QVariant::fromValue(qlonglong(ValueAsInteger(table.ValueAt(row, id)))));
     }
   }
+  QAbstractItemView* list = cbElipsoidSec->view();
+  list->setMinimumWidth(list->sizeHintForColumn(0) +
+                        list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   showing_ = false;
 }
 

@@ -61,8 +61,7 @@ void OptionalDateEdit::keyPressEvent(QKeyEvent* event) {
   if (!digit) return;
   if (before == DaySection) typedDay_ = sectionText(DaySection).toInt();
   const QDate typed = date();
-  if (typedDay_ == 29 && typed.month() == 2 && typed.day() == 28 &&
-      QDate::isLeapYear(typed.year()))
+  if (typedDay_ == 29 && typed.month() == 2 && typed.day() == 28 && QDate::isLeapYear(typed.year()))
     setDate(QDate(typed.year(), 2, 29));
 }
 

@@ -95,6 +95,10 @@ TEST_F(EpokKaydirmaViewTest, ReadDateShiftComputeAndSaveThroughTheControls) {
 
   ReadAndPrepare();
   ASSERT_EQ(view().models[0]->rowCount(), 5);
+  // Shown at the size of a small laptop screen: the widgets are polished only then.
+  window->resize(1366, 768);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   EXPECT_EQ(view().edDOM->currentText(), QStringLiteral("33"));
   EXPECT_EQ(Cell(0, 0, "Elipsoid_ID"), QStringLiteral("GRS80"));
   EXPECT_EQ(Cell(0, 4, "Elipsoid_ID"), QStringLiteral("GRS80"));
@@ -156,6 +160,25 @@ TEST_F(EpokKaydirmaViewTest, ReadDateShiftComputeAndSaveThroughTheControls) {
   for (std::string line; std::getline(in, line);) ++lines;
   EXPECT_EQ(lines, 5);  // rows without right coordinates have empty fields
   Grab("epoch-3.png");
+  // With points, names, epochs and captions in place the sheet still fits, and a
+  // long ellipsoid name shows whole in the list and in the grid.
+  const int hayford =
+      view().cbElipsoidSec->findText(QStringLiteral("International 1924 (Hayford)"));
+  ASSERT_GE(hayford, 0);
+  view().cbElipsoidSec->setCurrentIndex(hayford);
+  emit view().cbElipsoidSec->activated(hayford);
+  QApplication::processEvents();
+  EXPECT_LE(window->minimumSizeHint().width(), 1366);
+  EXPECT_EQ(window->width(), 1366);
+  const QFontMetrics metrics(view().cbElipsoidSec->font());
+  EXPECT_GE(view().cbElipsoidSec->width(),
+            metrics.horizontalAdvance(view().cbElipsoidSec->currentText()));
+  for (int v = 0; v < 3; ++v) {
+    const int column = view().models[v]->ColumnOf("Elipsoid_ID");
+    EXPECT_GE(view().grids[v]->columnWidth(column),
+              view().grids[v]->fontMetrics().horizontalAdvance(Cell(v, 0, "Elipsoid_ID")))
+        << v;
+  }
 }
 
 TEST_F(EpokKaydirmaViewTest, ModeChangeRenamesAndSwitchesTheEpochEdits) {
