@@ -62,6 +62,7 @@ class EpokKaydirmaViewTest : public ::testing::Test {
       window->show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
+    Idle();  // captions and availability as the idle window shows them
     QApplication::processEvents();
     window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/") +
                         QString::fromLatin1(name));
