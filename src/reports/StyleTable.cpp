@@ -1,6 +1,7 @@
 #include "reports/StyleTable.hpp"
 
 #include "common/Error.hpp"
+#include "reports/XmlNumber.hpp"
 
 namespace revevora {
 namespace {
@@ -63,7 +64,7 @@ bool StyleTable::IsBold(int xf) const {
 }
 
 double StyleTable::FontSize(int xf) const {
-  return Font(xf).child("sz").attribute("val").as_double(11.0);
+  return XmlNumber(Font(xf).child("sz").attribute("val"), 11.0);
 }
 
 bool StyleTable::WrapsText(int xf) const {

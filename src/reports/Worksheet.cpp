@@ -8,6 +8,7 @@
 #include "common/Text.hpp"
 #include "reports/CellReference.hpp"
 #include "reports/WorkbookState.hpp"
+#include "reports/XmlNumber.hpp"
 
 namespace revevora {
 namespace {
@@ -99,18 +100,6 @@ std::string StretchRanges(std::string_view list, int first, int fromRow, int del
     }
   }
   return out;
-}
-
-std::string NumberText(double value) {
-  char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
-}
-
-double ParseNumber(std::string_view text) {
-  double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
 }
 
 }  // namespace
@@ -375,7 +364,7 @@ CellValue Worksheet::Cell(int row, int column) const {
   }
   if (type == "str" || type == "e") return UnescapeText(value);
   if (type == "b") return value == "1" ? 1.0 : 0.0;
-  return ParseNumber(value);
+  return XmlNumber(value);
 }
 
 CellValue Worksheet::Cell(std::string_view address) const {
@@ -397,7 +386,7 @@ void Worksheet::SetCell(int row, int column, const CellValue& value) {
   if (!c) return;
   ClearContent(c);
   if (IsNumber(value)) {
-    c.append_child("v").text().set(NumberText(AsNumber(value)).c_str());
+    c.append_child("v").text().set(XmlNumberText(AsNumber(value)).c_str());
   } else if (IsText(value)) {
     SetAttribute(c, "t", "inlineStr");
     pugi::xml_node t = c.append_child("is").append_child("t");
@@ -459,9 +448,9 @@ int Worksheet::LastColumn() const {
 
 double Worksheet::RowHeight(int row) const {
   pugi::xml_node r = impl_->Row(row, false);
-  if (pugi::xml_attribute ht = r.attribute("ht")) return ht.as_double();
+  if (pugi::xml_attribute ht = r.attribute("ht")) return XmlNumber(ht);
   pugi::xml_node format = impl_->Root().child("sheetFormatPr");
-  return format.attribute("defaultRowHeight").as_double(kDefaultRowHeight);
+  return XmlNumber(format.attribute("defaultRowHeight"), kDefaultRowHeight);
 }
 
 void Worksheet::SetRowHeight(int row, double points) {
@@ -469,7 +458,7 @@ void Worksheet::SetRowHeight(int row, double points) {
     throw RangeError("Satır yüksekliği 0 ile 409 nokta arasında olmalıdır!");
   }
   pugi::xml_node r = impl_->Row(row, true);
-  SetAttribute(r, "ht", NumberText(points).c_str());
+  SetAttribute(r, "ht", XmlNumberText(points).c_str());
   SetAttribute(r, "customHeight", "1");
 }
 
@@ -512,11 +501,11 @@ double Worksheet::ColumnWidth(int column) const {
   for (pugi::xml_node col : impl_->Root().child("cols").children("col")) {
     if (column >= col.attribute("min").as_int() && column <= col.attribute("max").as_int() &&
         col.attribute("width")) {
-      return col.attribute("width").as_double();
+      return XmlNumber(col.attribute("width"));
     }
   }
   pugi::xml_node format = impl_->Root().child("sheetFormatPr");
-  if (format.attribute("defaultColWidth")) return format.attribute("defaultColWidth").as_double();
+  if (format.attribute("defaultColWidth")) return XmlNumber(format.attribute("defaultColWidth"));
   return kDefaultColumnWidth;
 }
 
@@ -557,7 +546,7 @@ void Worksheet::SetColumnWidth(int column, double characters) {
     target.append_attribute("min").set_value(column);
     target.append_attribute("max").set_value(column);
   }
-  SetAttribute(target, "width", NumberText(std::round(characters * 100) / 100).c_str());
+  SetAttribute(target, "width", XmlNumberText(std::round(characters * 100) / 100).c_str());
   SetAttribute(target, "customWidth", "1");
 }
 

@@ -2,6 +2,7 @@
 // through itself and through openpyxl.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <limits>
 
@@ -128,6 +129,24 @@ TEST_F(WorkbookTest, SheetNamesAreCheckedAndBrokenFilesRefused) {
     EXPECT_EQ(std::string(e.what()),
               broken.string() + " çalışma kitabı okunamadı. Dosya bozuk olabilir!");
   }
+}
+
+// The window runs under the user's C locale; on a Turkish system strtod stops at
+// a decimal point, so a height of 25.5 would read back as 25 and be raised again.
+TEST_F(WorkbookTest, HeightsAndWidthsReadBackUnderATurkishLocale) {
+  Workbook book = Workbook::Open(test::ProgramFile("HizHesabi.xlsx"));
+  Worksheet& s = book.SheetAt(0);
+  s.SetRowHeight(8, 25.5);
+  s.SetColumnWidth(2, 17.25);
+  const auto file = folder_ / "yerel.xlsx";
+  book.Save(file);
+  if (!std::setlocale(LC_ALL, "tr_TR.UTF-8")) GTEST_SKIP() << "no tr_TR.UTF-8 locale here";
+  Workbook again = Workbook::Open(file);
+  const double height = again.SheetAt(0).RowHeight(8);
+  const double width = again.SheetAt(0).ColumnWidth(2);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_DOUBLE_EQ(height, 25.5);
+  EXPECT_DOUBLE_EQ(width, 17.25);
 }
 
 }  // namespace
