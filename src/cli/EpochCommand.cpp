@@ -264,6 +264,17 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
     workbook = sheet.BuildExcelReport(view);
   }
 
+  // A target in a folder that is not there would fail only after the other file
+  // was written; refuse it now, while nothing is.
+  for (const auto* target : {&o.out, &o.xlsx}) {
+    if (!*target) continue;
+    const std::filesystem::path folder = (*target)->parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+      throw Refused("'" + PathText(**target) + "' yazılamaz: '" + PathText(folder) +
+                    "' klasörü yok");
+  }
+
   // Everything is checked; now the files.
   try {
     if (o.out) sheet.WriteCoordinateFile(*o.out, view);

@@ -166,6 +166,9 @@ TEST_F(CliTest, RefusedInputWritesNothing) {
       {"epoch --points " + Data("points.txt") + " --compute --out " + In("o.txt") +
            " --view cartesian",
        "--shift"},
+      {"epoch --points " + Data("points.txt") + " --compute --zone 33" + out + " --xlsx " +
+           In("yok/r.xlsx"),
+       "klasörü yok"},
   };
   for (const auto& c : cases) {
     const Result r = Run(c.arguments);
