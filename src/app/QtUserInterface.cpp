@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "app/FileDialogFilter.hpp"
@@ -63,10 +65,20 @@ bool QtUserInterface::AskYesNo(const std::string& caption, const std::string& te
 
 void QtUserInterface::OpenWorkbook(const std::filesystem::path& file) {
   const QString path = QString::fromStdString(file.string());
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-    ShowErrorMessage("Çalışma kitabı açılamadı: " + file.string() +
-                     "\nBilgisayarda bir hesap tablosu programı kurulu olmayabilir.");
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+  // A system without the desktop's opener (no xdg-utils) may still have a
+  // spreadsheet program on its path: hand the workbook to that one.
+  for (const QString& program :
+       {QStringLiteral("localc"), QStringLiteral("libreoffice"), QStringLiteral("soffice")}) {
+    const QString executable = QStandardPaths::findExecutable(program);
+    if (executable.isEmpty()) continue;
+    QStringList arguments;
+    if (program != QStringLiteral("localc")) arguments << QStringLiteral("--calc");
+    arguments << path;
+    if (QProcess::startDetached(executable, arguments)) return;
   }
+  ShowErrorMessage("Çalışma kitabı açılamadı: " + file.string() +
+                   "\nBilgisayarda bir hesap tablosu programı kurulu olmayabilir.");
 }
 
 }  // namespace revevora

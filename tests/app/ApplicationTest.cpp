@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -153,6 +154,41 @@ TEST(FilePromptTest, RemembersTheFolderOfTheLastConfirmedFile) {
                                 false));
   EXPECT_EQ(std::filesystem::path(name), existing);
   EXPECT_EQ(ui.RememberedFolder().toStdString(), second.path().string());
+}
+
+// Without the desktop's opener the workbook goes to a spreadsheet program found on
+// the path; without either the user is told.
+TEST(OpenWorkbookTest, FallsBackToASpreadsheetProgramOnThePath) {
+  App();
+  test::ProgramFolder bin;
+  const std::filesystem::path received = bin.path() / "received.txt";
+  const std::filesystem::path localc = bin.path() / "localc";
+  std::ofstream(localc) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << received.string() << "'\n";
+  std::filesystem::permissions(localc, std::filesystem::perms::owner_all);
+  const std::filesystem::path workbook = bin.path() / "~rapor.xlsx";
+  std::ofstream(workbook) << "x";
+
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(bin.path().string()));
+  QtUserInterface ui;
+  ui.OpenWorkbook(workbook);
+  for (int i = 0; i < 100 && !std::filesystem::exists(received); ++i) QTest::qWait(20);
+  std::string line;
+  std::getline(std::ifstream(received) >> std::ws, line);
+  EXPECT_EQ(line, workbook.string());
+
+  std::filesystem::remove(localc);
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->windowTitle() + QStringLiteral("|") + box->text();
+    box->accept();
+  });
+  ui.OpenWorkbook(workbook);
+  qputenv("PATH", oldPath);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Hata|Çalışma kitabı açılamadı")))
+      << shown.toStdString();
 }
 
 }  // namespace
