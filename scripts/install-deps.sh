@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgeographiclib-dev libxlsxwriter-dev
   python3 python3-openpyxl locales
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth xdg-utils
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "cli/CliUserInterface.hpp"
 #include "cli/TableCsv.hpp"
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Table.hpp"
 #include "geodesy/TransverseMercator.hpp"
@@ -181,11 +182,6 @@ void StandOnRowWith(Table& table, const char* column) {
       return;
     }
   }
-}
-
-std::string PathText(const std::filesystem::path& path) {
-  const auto text = path.u8string();
-  return std::string(text.begin(), text.end());
 }
 
 int Run(const Options& o, const std::filesystem::path& programFolder, std::ostream& out,

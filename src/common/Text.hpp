@@ -3,6 +3,7 @@
 // without regard to the case of ASCII letters, as the database engine and the
 // spreadsheet programs do; Turkish letters compare exactly.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ inline void AppendUtf8(std::string& out, std::uint32_t code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
+}
+
+// A path as UTF-8 text, for messages and for the C interfaces that take a name.
+inline std::string PathText(const std::filesystem::path& path) {
+  const auto text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace revevora

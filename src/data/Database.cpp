@@ -11,8 +11,6 @@
 namespace revevora {
 namespace {
 
-std::string PathText(const std::filesystem::path& p) { return p.string(); }
-
 void CheckSchemaName(const std::string& schema) {
   bool ok = !schema.empty();
   for (char c : schema) {

@@ -29,11 +29,6 @@ constexpr const char* kTemplateMode0 = "TutgaEpokKaydir.xlsx";
 constexpr const char* kTemplateMode1 = "C1C2EpokKaydir.xlsx";
 constexpr const char* kTemplateGridKartCog = "GRID_KART_COG.xlsx";
 
-std::string PathText(const std::filesystem::path& path) {
-  const auto text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 bool IsCsvName(const std::filesystem::path& file) {
   return SameIgnoringAsciiCase(PathText(file.extension()), ".CSV");
 }
