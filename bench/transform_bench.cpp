@@ -7,33 +7,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "TransformTestData.hpp"
 #include "transform/Donusum_2D.hpp"
 
 namespace {
 
 using namespace revevora;
 
+// The test suite's similarity set (a scale of 3 ppm, a small rotation, 2 cm
+// noise) with one gross error, so that searches reject some combinations.
 void Fill(TDonusum2D& engine, int count) {
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<double> spread(-2500.0, 2500.0);
-  std::normal_distribution<double> error(0.0, 0.02);
-  const long double ka = (1 + 3e-6L) * std::cos(0.001L), kb = (1 + 3e-6L) * std::sin(0.001L);
-  engine.ClearPoints();
-  for (int i = 0; i < count; ++i) {
-    TPointRec2D p;
-    p.NokNo = "N";
-    p.NokNo += std::to_string(i + 1);
-    p.X1 = 4512000.0L + spread(rng);
-    p.Y1 = 512000.0L + spread(rng);
-    p.X2 = ka * p.X1 - kb * p.Y1 + 1234.5L + error(rng);
-    p.Y2 = kb * p.X1 + ka * p.Y1 - 321.25L + error(rng);
-    if (i == 6) p.X2 += 0.3L;  // one gross error
-    p.Sec = true;
-    engine.AddPoint();
-    engine.SetPoint(i + 1, p);
+  const long double grad = 0.001L * 200.0L / std::acos(-1.0L);
+  testdata::FillSimilarity(engine, count, 1 + 3e-6L, grad, 0.02, 3);
+  if (count >= 7) {
+    TPointRec2D p = engine.GetPoint(7);
+    p.X2 += 0.3L;
+    engine.SetPoint(7, p);
   }
 }
 
