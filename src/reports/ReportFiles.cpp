@@ -1,15 +1,12 @@
 #include "reports/ReportFiles.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
 
 #include "common/Error.hpp"
+#include "platform/FileReplace.hpp"
 
 namespace revevora {
 
@@ -27,13 +24,12 @@ std::filesystem::path UniqueTempFileName(std::string_view extension) {
     for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
     name += extension;
     std::filesystem::path candidate = folder / name;
-    // O_EXCL refuses an existing name and also a planted symbolic link.
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return candidate;
+    // An exclusive create refuses an existing name and also a planted link.
+    try {
+      if (CreateFileExclusively(candidate)) return candidate;
+    } catch (const FileWriteError&) {
+      break;
     }
-    if (errno != EEXIST) break;
   }
   throw Error(folder.string() + " klasöründe geçici dosya oluşturulamadı!");
 }
@@ -41,21 +37,19 @@ std::filesystem::path UniqueTempFileName(std::string_view extension) {
 void CopyFileByStream(const std::filesystem::path& source, const std::filesystem::path& target) {
   std::ifstream in(source, std::ios::binary);
   if (!in) throw Error(source.string() + " dosyası okunamadı!");
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) throw Error(target.string() + " dosyası yazılamadı!");
-  // A read loop rather than `out << in.rdbuf()`, which fails on an empty source.
-  char buffer[64 * 1024];
-  while (in && out) {
-    in.read(buffer, sizeof buffer);
-    out.write(buffer, in.gcount());
-  }
-  out.flush();
-  if (!out || in.bad()) {
+  ReplaceFile(target, [&](const std::filesystem::path& partial) {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    if (!out) throw Error("yazmak için açılamadı");
+    // A read loop rather than `out << in.rdbuf()`, which fails on an empty source.
+    char buffer[64 * 1024];
+    while (in && out) {
+      in.read(buffer, sizeof buffer);
+      out.write(buffer, in.gcount());
+    }
     out.close();
-    std::error_code ignored;
-    std::filesystem::remove(target, ignored);
-    throw Error(source.string() + " dosyası " + target.string() + " olarak kopyalanamadı!");
-  }
+    if (!out) throw Error("yazma hatası");
+    if (in.bad()) throw Error(source.string() + " dosyası okunamadı");
+  });
 }
 
 }  // namespace revevora

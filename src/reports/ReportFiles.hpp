@@ -13,8 +13,8 @@ namespace revevora {
 // Throws Error when the folder cannot be written.
 std::filesystem::path UniqueTempFileName(std::string_view extension);
 
-// Copies `source` whole to `target`, creating or overwriting it. On failure the
-// target is removed rather than left half-written, and Error is thrown with the
+// Copies `source` whole to `target`, creating it or replacing it whole
+// (ReplaceFile): on failure the target is as it was and Error is thrown with the
 // file named.
 void CopyFileByStream(const std::filesystem::path& source, const std::filesystem::path& target);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/Error.hpp"
+#include "platform/FileReplace.hpp"
 
 namespace revevora {
 namespace {
@@ -16,6 +17,10 @@ struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct SourceFree {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
 
 struct FileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
@@ -97,19 +102,20 @@ std::vector<std::string> XlsxPackage::PartNames() const {
 }
 
 void XlsxPackage::Write(const std::filesystem::path& target) const {
-  std::filesystem::path partial = target;
-  partial += ".yaziliyor";
-  std::error_code ec;
-  std::filesystem::remove(partial, ec);
-  const auto fail = [&]() {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return Error(target.string() + " çalışma kitabı yazılamadı!");
-  };
+  const auto fail = [&]() { return Error(target.string() + " çalışma kitabı yazılamadı!"); };
 
-  int code = 0;
-  Archive archive(zip_open(partial.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
+  // Packed in memory and then written whole by ReplaceFile, so the target keeps
+  // its permission bits (a reserved temporary workbook stays private) and is never
+  // left half-written.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!buffer) throw fail();
+  std::unique_ptr<zip_source_t, SourceFree> keepBuffer(buffer);
+  Archive archive(zip_open_from_source(buffer, ZIP_TRUNCATE, &error));
+  zip_error_fini(&error);
   if (!archive) throw fail();
+  zip_source_keep(buffer);  // the archive's close would free it otherwise
   // The content types first, as spreadsheet programs expect.
   std::vector<const std::pair<std::string, std::string>*> order;
   for (const auto& p : parts_) {
@@ -133,8 +139,20 @@ void XlsxPackage::Write(const std::filesystem::path& target) const {
   }
   if (zip_close(archive.get()) != 0) throw fail();
   archive.release();  // closed
-  std::filesystem::rename(partial, target, ec);
-  if (ec) throw fail();
+
+  std::string bytes;
+  if (zip_source_open(buffer) != 0) throw fail();
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_source_stat(buffer, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+    zip_source_close(buffer);
+    throw fail();
+  }
+  bytes.resize(stat.size);
+  const zip_int64_t got = bytes.empty() ? 0 : zip_source_read(buffer, bytes.data(), bytes.size());
+  zip_source_close(buffer);
+  if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size) throw fail();
+  ReplaceFileContents(target, bytes);
 }
 
 }  // namespace revevora

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.hpp"
-#include "WorkbookReadBack.hpp"
+#include "support/WorkbookReadBack.hpp"
 #include "common/Error.hpp"
 #include "reports/MemoryDataSet.hpp"
 #include "reports/TReport.hpp"
@@ -54,6 +54,9 @@ TEST_F(TReportTest, HizHesabiRepeatsRow8RaisesHeightsBoldsReferenceRowsAndFitsCo
   EXPECT_EQ(file.filename().string().front(), '~');
   EXPECT_EQ(file.extension(), ".xlsx");
   EXPECT_EQ(FileBytes(templ), before) << "the template must never be written";
+  // It holds the user's coordinates: private, as it was reserved.
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::mask,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
   const auto wb = ReadWorkbook(file);
   const std::string s = "Hız Kestirimi";

@@ -1,0 +1,157 @@
+// Replacing a file whole: what is left after a refused or failed save, the
+// permission bits, and names planted in the folder.
+#include "platform/FileReplace.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace revevora;
+
+namespace {
+
+class FileReplaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("revevora-replace-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  static unsigned Mode(const fs::path& file) {
+    struct stat st{};
+    ::lstat(file.c_str(), &st);
+    return st.st_mode & 07777;
+  }
+  // Everything in the folder but the named files: partial files left behind.
+  std::vector<std::string> Others(std::initializer_list<std::string> known) const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(known.begin(), known.end(), name) == known.end()) found.push_back(name);
+    }
+    return found;
+  }
+  fs::path folder_;
+};
+
+TEST_F(FileReplaceTest, NewFileGetsContentAndUsualBits) {
+  const mode_t mask = ::umask(022);
+  ReplaceFileContents(folder_ / "yeni.txt", "1 2 3\r\n");
+  ::umask(mask);
+  EXPECT_EQ(Read(folder_ / "yeni.txt"), "1 2 3\r\n");
+  EXPECT_EQ(Mode(folder_ / "yeni.txt"), 0644u);
+  EXPECT_TRUE(Others({"yeni.txt"}).empty());
+}
+
+TEST_F(FileReplaceTest, ReplacedFileKeepsItsPermissionBits) {
+  for (const unsigned mode : {0600u, 0640u, 0664u, 0200u}) {
+    const fs::path target = folder_ / "eski.txt";
+    Write(target, "eski");
+    ::chmod(target.c_str(), mode);
+    ReplaceFileContents(target, "yeni");
+    EXPECT_EQ(Read(target), "yeni") << std::oct << mode;
+    EXPECT_EQ(Mode(target), mode) << std::oct << mode;
+  }
+}
+
+TEST_F(FileReplaceTest, ReadOnlyTargetIsRefusedAndKept) {
+  const fs::path target = folder_ / "kilitli.txt";
+  Write(target, "eski içerik");
+  ::chmod(target.c_str(), 0444);
+  try {
+    ReplaceFileContents(target, "yeni");
+    FAIL() << "a read-only file was replaced";
+  } catch (const FileWriteError& error) {
+    const std::string text = error.what();
+    EXPECT_NE(text.find("kilitli.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find("salt okunur"), std::string::npos) << text;
+  }
+  EXPECT_EQ(Read(target), "eski içerik");
+  EXPECT_EQ(Mode(target), 0444u);
+  EXPECT_TRUE(Others({"kilitli.txt"}).empty());
+}
+
+// A link planted where a save used to write its partial file, or where the target
+// is, must never make the save write into the file the link points to.
+TEST_F(FileReplaceTest, PlantedLinksAreNeverWrittenThrough) {
+  const fs::path victim = folder_ / "baska.dosya";
+  Write(victim, "dokunulmamalı");
+  const fs::path target = folder_ / "koord.txt";
+  Write(target, "eski");
+  fs::create_symlink(victim, folder_ / "koord.txt.yaziliyor~");
+  fs::create_symlink(victim, folder_ / "koord.txt.yaziliyor");
+  ReplaceFileContents(target, "yeni");
+  EXPECT_EQ(Read(target), "yeni");
+  EXPECT_EQ(Read(victim), "dokunulmamalı");
+
+  // A target that is itself a link is replaced by a file; the file linked to stays.
+  const fs::path linked = folder_ / "bag.txt";
+  fs::create_symlink(victim, linked);
+  ReplaceFileContents(linked, "yeni");
+  EXPECT_FALSE(fs::is_symlink(linked));
+  EXPECT_EQ(Read(linked), "yeni");
+  EXPECT_EQ(Read(victim), "dokunulmamalı");
+}
+
+TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFileAndNoPartial) {
+  const fs::path target = folder_ / "rapor.xlsx";
+  Write(target, "eski");
+  EXPECT_THROW(ReplaceFile(target,
+                           [](const fs::path& partial) {
+                             std::ofstream(partial) << "yarım";
+                             throw Error("disk doldu");
+                           }),
+               FileWriteError);
+  EXPECT_EQ(Read(target), "eski");
+  EXPECT_TRUE(Others({"rapor.xlsx"}).empty());
+}
+
+TEST_F(FileReplaceTest, ImpossibleTargetsGetAMessage) {
+  fs::create_directories(folder_ / "klasor");
+  struct Case {
+    fs::path target;
+    const char* reason;
+  };
+  for (const Case& c : {Case{folder_ / "yok" / "a.txt", "klasör bulunamadı"},
+                        Case{folder_ / "klasor", "bu adda bir klasör var"}}) {
+    try {
+      ReplaceFileContents(c.target, "x");
+      ADD_FAILURE() << c.target;
+    } catch (const FileWriteError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(folder_ / "klasor"));
+}
+
+TEST_F(FileReplaceTest, ExclusiveCreateRefusesAnyExistingName) {
+  const fs::path name = folder_ / "ayrilmis";
+  EXPECT_TRUE(CreateFileExclusively(name));
+  EXPECT_EQ(Mode(name), 0600u);
+  EXPECT_FALSE(CreateFileExclusively(name));
+  fs::create_symlink(folder_ / "hedef", folder_ / "bag");
+  EXPECT_FALSE(CreateFileExclusively(folder_ / "bag"));
+  EXPECT_FALSE(fs::exists(folder_ / "hedef"));
+}
+
+}  // namespace
