@@ -42,14 +42,11 @@ const std::filesystem::path& PointFile() {
 }
 
 struct Sheet {
-  Program program;
   std::ostringstream messages;
   CliUserInterface ui{messages};
-  std::unique_ptr<EpochSheet> sheet;
-  Sheet() {
-    StartCommandLineProgram(program, REVEVORA_PROGRAM_DIR, kPointSeparators);
-    sheet = std::make_unique<EpochSheet>(program, ui);
-  }
+  Program program{ui};
+  EpochSheet* sheet = &program.Epoch();
+  Sheet() { StartCommandLineProgram(program, REVEVORA_PROGRAM_DIR, kPointSeparators); }
   // Read, date, base epoch, ellipsoid (GRS80).
   void Prepare() {
     sheet->ReadPointFile(PointFile());

@@ -1,11 +1,11 @@
-#include "app/HakkindaView.hpp"
+#include "app/AboutView.hpp"
 
 #include <QEvent>
 #include <QVBoxLayout>
 
 namespace revevora {
 
-HakkindaView::HakkindaView(QWidget* parent) : QWidget(parent) {
+AboutView::AboutView(QWidget* parent) : QWidget(parent) {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
@@ -21,13 +21,13 @@ HakkindaView::HakkindaView(QWidget* parent) : QWidget(parent) {
   layout->addWidget(Memo1);
 }
 
-void HakkindaView::SetLines(const std::vector<std::string>& lines) {
+void AboutView::SetLines(const std::vector<std::string>& lines) {
   QStringList text;
   for (const std::string& line : lines) text << QString::fromStdString(line);
   Memo1->setPlainText(text.join('\n'));
 }
 
-bool HakkindaView::Memo1KeyDown(QEvent* event) {
+bool AboutView::Memo1KeyDown(QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -40,7 +40,7 @@ bool HakkindaView::Memo1KeyDown(QEvent* event) {
   }
 }
 
-bool HakkindaView::eventFilter(QObject* watched, QEvent* event) {
+bool AboutView::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == Memo1 || watched == Memo1->viewport()) && Memo1KeyDown(event)) return true;
   return QWidget::eventFilter(watched, event);
 }

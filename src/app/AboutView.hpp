@@ -8,11 +8,11 @@
 
 namespace revevora {
 
-class HakkindaView : public QWidget {
+class AboutView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit HakkindaView(QWidget* parent = nullptr);
+  explicit AboutView(QWidget* parent = nullptr);
 
   // Replaces the text by these lines (`HakkindaCreate`).
   void SetLines(const std::vector<std::string>& lines);

@@ -1,4 +1,6 @@
-#include "app/ElipsoidView.hpp"
+#include "app/EllipsoidView.hpp"
+
+#include "sheets/EllipsoidSheet.hpp"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,8 +74,9 @@ QLabel* MakeMarker(QWidget* parent, const char* name) {
 
 }  // namespace
 
-ElipsoidView::ElipsoidView(Table& tbElipsoid, CommandList& commands, QWidget* parent)
+EllipsoidView::EllipsoidView(EllipsoidSheet& sheet, CommandList& commands, QWidget* parent)
     : QWidget(parent) {
+  Table& tbElipsoid = sheet.Elipsoid();
   auto* layout = new QVBoxLayout(this);
 
   // The grid with its navigator, the button beside them.
@@ -112,7 +115,7 @@ ElipsoidView::ElipsoidView(Table& tbElipsoid, CommandList& commands, QWidget* pa
   layout->addWidget(BuildFormatHelp());
 }
 
-QWidget* ElipsoidView::BuildFormatHelp() {
+QWidget* EllipsoidView::BuildFormatHelp() {
   pnlDosyaFormatlari = new QWidget(this);
   pnlDosyaFormatlari->setObjectName(QStringLiteral("pnlDosyaFormatlari"));
   QWidget* panel = pnlDosyaFormatlari;
@@ -175,7 +178,7 @@ QWidget* ElipsoidView::BuildFormatHelp() {
   return panel;
 }
 
-QLabel* ElipsoidView::CaptionLabel(int n) const {
+QLabel* EllipsoidView::CaptionLabel(int n) const {
   switch (n) {
     case 1:
       return lbl1;
@@ -188,7 +191,7 @@ QLabel* ElipsoidView::CaptionLabel(int n) const {
   }
 }
 
-QLabel* ElipsoidView::Marker(int n) const {
+QLabel* EllipsoidView::Marker(int n) const {
   switch (n) {
     case 1:
       return lbFormat1;

@@ -14,15 +14,17 @@ namespace revevora {
 
 class CommandList;
 class DataGrid;
+class EllipsoidSheet;
 class GridNavigator;
 class Table;
 class TableModel;
 
-class ElipsoidView : public QWidget {
+class EllipsoidView : public QWidget {
   Q_OBJECT
 
  public:
-  ElipsoidView(Table& tbElipsoid, CommandList& commands, QWidget* parent = nullptr);
+  // `sheet` must outlive the view.
+  EllipsoidView(EllipsoidSheet& sheet, CommandList& commands, QWidget* parent = nullptr);
 
   static constexpr int kMarkerLeft = 595;   // a marker's place, red
   static constexpr int kMarkerRight = 615;  // its other place while blinking, blue

@@ -1,4 +1,4 @@
-#include "app/EpokTableModel.hpp"
+#include "app/EpochTableModel.hpp"
 
 #include <QApplication>
 #include <QColor>
@@ -11,11 +11,11 @@
 
 namespace revevora {
 
-EpokTableModel::EpokTableModel(Table& table, std::vector<ColumnSpec> columns,
+EpochTableModel::EpochTableModel(Table& table, std::vector<ColumnSpec> columns,
                                std::function<int()> sourceSide, QObject* parent)
     : TableModel(table, std::move(columns), parent), sourceSide_(std::move(sourceSide)) {}
 
-int EpokTableModel::SideOfColumn(int column) const {
+int EpochTableModel::SideOfColumn(int column) const {
   const std::string& name = Column(column).fieldName;
   for (const char* left : {"X1", "Y1", "Z1"})
     if (SameIgnoringAsciiCase(name, left)) return 0;
@@ -24,7 +24,7 @@ int EpokTableModel::SideOfColumn(int column) const {
   return -1;
 }
 
-QVariant EpokTableModel::data(const QModelIndex& index, int role) const {
+QVariant EpochTableModel::data(const QModelIndex& index, int role) const {
   if (index.isValid() && (role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
     const int side = SideOfColumn(index.column());
     if (side >= 0 && sourceSide_ && side == sourceSide_()) {
@@ -35,7 +35,7 @@ QVariant EpokTableModel::data(const QModelIndex& index, int role) const {
   return TableModel::data(index, role);
 }
 
-QVariant EpokTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant EpochTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::SizeHintRole || section < 0 ||
       section >= columnCount())
     return TableModel::headerData(section, orientation, role);
@@ -59,7 +59,7 @@ QVariant EpokTableModel::headerData(int section, Qt::Orientation orientation, in
   return QSize(text + 2 * metrics.averageCharWidth() + 6, metrics.height() + 8);
 }
 
-void EpokTableModel::SourceSideChanged() {
+void EpochTableModel::SourceSideChanged() {
   if (rowCount() > 0 && columnCount() > 0)
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
                      {Qt::BackgroundRole, Qt::ForegroundRole});

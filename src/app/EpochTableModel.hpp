@@ -9,11 +9,11 @@
 
 namespace revevora {
 
-class EpokTableModel : public TableModel {
+class EpochTableModel : public TableModel {
   Q_OBJECT
 
  public:
-  EpokTableModel(Table& table, std::vector<ColumnSpec> columns, std::function<int()> sourceSide,
+  EpochTableModel(Table& table, std::vector<ColumnSpec> columns, std::function<int()> sourceSide,
                  QObject* parent = nullptr);
 
   static QColor SourceText() { return QColor(49, 60, 134); }

@@ -1,4 +1,4 @@
-#include "app/EpokKaydirmaView.hpp"
+#include "app/EpochView.hpp"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <algorithm>
@@ -16,32 +18,19 @@
 #include "app/BandHeaderView.hpp"
 #include "app/CommandList.hpp"
 #include "app/DataGrid.hpp"
-#include "app/EpokTableModel.hpp"
+#include "app/EpochTableModel.hpp"
 #include "app/FormatHelpButton.hpp"
-#include "app/RevevoraApplication.hpp"
-#include "data/Query.hpp"
+#include "app/ViewSupport.hpp"
 #include "data/Table.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "geodesy/TransverseMercator.hpp"
 #include "pointfiles/NumberText.hpp"
 #include "sheets/EpochSheet.hpp"
-#include "sheets/Program.hpp"
+#include "sheets/EllipsoidSheet.hpp"
 
 namespace revevora {
 
 namespace {
-
-// Runs a handler; an error it raises goes to the error box and the window goes on.
-template <typename F>
-void Guarded(F&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    RevevoraApplication::ReportError(e.what());
-  }
-}
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The reference epoch edits: blank, or a number from 0 to 2015 with at most two
 // decimals and the regional decimal separator. Anything else cannot be typed.
@@ -64,24 +53,10 @@ class RefEpochValidator : public QValidator {
   char decimal_;
 };
 
-QLabel* MakeLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  return label;
-}
-
-QToolButton* ActionButton(QAction* action, const char* name, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setDefaultAction(action);
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  button->setAutoRaise(true);
-  return button;
-}
-
 }  // namespace
 
 // Follows a table for the controls outside the grid.
-class EpokKaydirmaView::TableWatch : public TableListener {
+class EpochView::TableWatch : public TableListener {
  public:
   TableWatch(Table& table, std::function<void()> changed)
       : table_(table), changed_(std::move(changed)) {
@@ -98,12 +73,9 @@ class EpokKaydirmaView::TableWatch : public TableListener {
   std::function<void()> changed_;
 };
 
-EpokKaydirmaView::EpokKaydirmaView(Program& program, UserInterface& ui, CommandList& commands,
-                                   QWidget* parent)
-    : QWidget(parent),
-      program_(program),
-      ui_(ui),
-      sheet_(std::make_unique<EpochSheet>(program, ui)) {
+EpochView::EpochView(EpochSheet& sheet, const EllipsoidSheet& ellipsoids, CommandList& commands,
+                     QWidget* parent)
+    : QWidget(parent), sheet_(sheet), ellipsoids_(ellipsoids) {
   BuildActions(commands);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -123,67 +95,63 @@ EpokKaydirmaView::EpokKaydirmaView(Program& program, UserInterface& ui, CommandL
   layout->addWidget(BuildControls());
   layout->addWidget(BuildGrid(), 1);
 
-  Table& nokta = program_.Db().tbNokta;
-  noktaWatch_ = std::make_unique<TableWatch>(nokta, [this] { ShowCurrentEllipsoid(); });
-  elipsoidWatch_ = std::make_unique<TableWatch>(program_.Db().tbElipsoid, [this] {
+  noktaWatch_ = std::make_unique<TableWatch>(sheet_.Nokta(), [this] {
+    ShowCurrentEllipsoid();
+    ClearDerivedSoon();
+  });
+  elipsoidWatch_ = std::make_unique<TableWatch>(ellipsoids_.Elipsoid(), [this] {
     FillEllipsoidList();
     ShowCurrentEllipsoid();
   });
-  sheet_->OnValuesChanged = [this] { ShowValues(); };
+  sheet_.OnValuesChanged = [this] { ShowValues(); };
   FillEllipsoidList();
   ShowValues();
 }
 
-EpokKaydirmaView::~EpokKaydirmaView() { sheet_->OnValuesChanged = nullptr; }
+EpochView::~EpochView() { sheet_.OnValuesChanged = nullptr; }
 
-void EpokKaydirmaView::BuildActions(CommandList& commands) {
-  EpochSheet& s = *sheet_;
-  actNoktaOku = new QAction(this);
-  actNoktaOku->setObjectName(QStringLiteral("actNoktaOku"));
+void EpochView::ClearDerivedSoon() {
+  // Derived values must not outlive their source. NOKTA's change is reported from
+  // inside the table, which must not be refreshed from there: the clearing runs
+  // once the event loop is back, once for any number of changes.
+  if (clearPending_) return;
+  clearPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    clearPending_ = false;
+    Guarded([&] { sheet_.ClearDerivedWithoutSource(); });
+  });
+}
+
+void EpochView::BuildActions(CommandList& commands) {
+  EpochSheet& s = sheet_;
+  actNoktaOku = AddCommand(commands, this, "actNoktaOku", QString(),
+                           [&s] { s.actNoktaOkuExecute(); });
   actNoktaOku->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-  connect(actNoktaOku, &QAction::triggered, this,
-          [&s] { Guarded([&] { s.actNoktaOkuExecute(); }); });
-
-  actOtele = new QAction(this);
-  actOtele->setObjectName(QStringLiteral("actOtele"));
-  connect(actOtele, &QAction::triggered, this, [&s] { Guarded([&] { s.actOteleExecute(); }); });
-  commands.AddRule(actOtele, [&s] { return s.actOteleUpdate(); });
-
-  actCalculateCogAndGridCoordinates = new QAction(QStringLiteral("Hesapla"), this);
-  actCalculateCogAndGridCoordinates->setObjectName(
-      QStringLiteral("actCalculateCogAndGridCoordinates"));
-  connect(actCalculateCogAndGridCoordinates, &QAction::triggered, this,
-          [&s] { Guarded([&] { s.actCalculateCogAndGridCoordinatesExecute(); }); });
-  commands.AddRule(actCalculateCogAndGridCoordinates,
-                   [&s] { return s.actCalculateCogAndGridCoordinatesUpdate(); });
-
-  actSaveNokta = new QAction(QString::fromUtf8(EpochSheet::kInitialSaveCaption), this);
-  actSaveNokta->setObjectName(QStringLiteral("actSaveNokta"));
+  actOtele = AddCommand(
+      commands, this, "actOtele", QString(), [&s] { s.actOteleExecute(); },
+      [&s] { return s.actOteleUpdate(); });
+  actCalculateCogAndGridCoordinates = AddCommand(
+      commands, this, "actCalculateCogAndGridCoordinates", QStringLiteral("Hesapla"),
+      [&s] { s.actCalculateCogAndGridCoordinatesExecute(); },
+      [&s] { return s.actCalculateCogAndGridCoordinatesUpdate(); });
+  actSaveNokta = AddCommand(
+      commands, this, "actSaveNokta", Q(s.actSaveNoktaCaption()),
+      [&s] { s.actSaveNoktaExecute(); }, [&s] { return s.actSaveNoktaUpdate(); });
   actSaveNokta->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-  connect(actSaveNokta, &QAction::triggered, this,
-          [&s] { Guarded([&] { s.actSaveNoktaExecute(); }); });
-  commands.AddRule(actSaveNokta, [&s] { return s.actSaveNoktaUpdate(); });
-
-  actSendToExcel = new QAction(QStringLiteral("Excel'e Gönder"), this);
-  actSendToExcel->setObjectName(QStringLiteral("actSendToExcel"));
+  actSendToExcel = AddCommand(
+      commands, this, "actSendToExcel", QStringLiteral("Excel'e Gönder"),
+      [&s] { s.actSendToExcelExecute(); }, [&s] { return s.actSendToExcelUpdate(); });
   actSendToExcel->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-  connect(actSendToExcel, &QAction::triggered, this,
-          [&s] { Guarded([&] { s.actSendToExcelExecute(); }); });
-  commands.AddRule(actSendToExcel, [&s] { return s.actSendToExcelUpdate(); });
-
-  // Captions and hints that follow the view, and the right source choice.
+  actSendToExcel->setToolTip(Q(s.actSendToExcelHint()));
+  // The right source choice follows the current row; reading only.
   commands.AddUpdate([this] {
-    const QString save = Q(sheet_->actSaveNoktaCaption());
-    if (actSaveNokta->text() != save) actSaveNokta->setText(save);
-    const QString hint = Q(sheet_->actSendToExcelHint());
-    if (actSendToExcel->toolTip() != hint) actSendToExcel->setToolTip(hint);
-    const bool right = sheet_->SagKaynakEnabled();
+    const bool right = sheet_.SagKaynakEnabled();
     if (rgCografiGridSecimItems[1]->isEnabled() != right)
       rgCografiGridSecimItems[1]->setEnabled(right);
   });
 }
 
-QWidget* EpokKaydirmaView::BuildControls() {
+QWidget* EpochView::BuildControls() {
   auto* panel = new QWidget(this);
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(0, 0, 0, 0);
@@ -201,8 +169,8 @@ QWidget* EpokKaydirmaView::BuildControls() {
   }
   modeLayout->addStretch(1);
   connect(modeGroup, &QButtonGroup::idClicked, this, [this](int id) {
-    if (showing_ || id == sheet_->KaydirmaTipi()) return;
-    Guarded([&] { sheet_->grpKaydirmaTipiChanging(id); });
+    if (id == sheet_.KaydirmaTipi()) return;
+    Guarded([&] { sheet_.grpKaydirmaTipiChanging(id); });
   });
   row->addWidget(grpKaydirmaTipi);
 
@@ -212,7 +180,7 @@ QWidget* EpokKaydirmaView::BuildControls() {
   lblOlcuTarihi = MakeLabel(QStringLiteral("Ortalama Ölçü Tarihi "), epochs);
   edOlcuTarihi = new OptionalDateEdit(epochs);
   edOlcuTarihi->setObjectName(QStringLiteral("edOlcuTarihi"));
-  connect(edOlcuTarihi, &QDateEdit::dateChanged, this, &EpokKaydirmaView::DateChanged);
+  connect(edOlcuTarihi, &QDateEdit::dateChanged, this, &EpochView::DateChanged);
   btnBugun = new QToolButton(epochs);
   btnBugun->setObjectName(QStringLiteral("btnBugun"));
   btnBugun->setText(QStringLiteral("Bugün"));
@@ -246,7 +214,7 @@ QWidget* EpokKaydirmaView::BuildControls() {
   grid->addWidget(lblOlcuTarihi, 0, 0);
   grid->addLayout(dateRow, 0, 1);
 
-  const char decimal = program_.GetSeparators().decimal;
+  const char decimal = sheet_.GetSeparators().decimal;
   const auto epochEdit = [&](const char* name, QLabel*& label, const QString& caption) {
     label = MakeLabel(caption, epochs);
     auto* edit = new QLineEdit(epochs);
@@ -268,8 +236,8 @@ QWidget* EpokKaydirmaView::BuildControls() {
   for (QLineEdit* edit : {edArsivRefEpok, edDayanakRefEpok}) {
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
       const auto& value =
-          edit == edArsivRefEpok ? sheet_->ArsivRefEpokValue() : sheet_->DayanakRefEpokValue();
-      if (value) edit->setText(Q(FormatPattern("0.00", *value, program_.GetSeparators())));
+          edit == edArsivRefEpok ? sheet_.ArsivRefEpokValue() : sheet_.DayanakRefEpokValue();
+      if (value) edit->setText(Q(FormatPattern("0.00", *value, sheet_.GetSeparators())));
     });
   }
   btnOtele = new QPushButton(epochs);
@@ -291,14 +259,14 @@ QWidget* EpokKaydirmaView::BuildControls() {
   auto* pgrid = new QGridLayout(projection);
   cbElipsoidSec = new QComboBox(projection);
   cbElipsoidSec->setObjectName(QStringLiteral("cbElipsoidSec"));
-  // Wide enough for the usual names; its list shows the long ones whole. Sized to
-  // its longest name the list pushed the window past 1366 pixels.
+  // Wide enough for the usual names, so the sheet fits a 1366-pixel screen; its
+  // list shows the long ones whole.
   cbElipsoidSec->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cbElipsoidSec->setMinimumContentsLength(14);
   connect(cbElipsoidSec, &QComboBox::activated, this, [this](int index) {
-    if (showing_ || index < 0) return;
+    if (index < 0) return;
     const qlonglong id = cbElipsoidSec->itemData(index).toLongLong();
-    Guarded([&] { sheet_->ElipsoidSec(id); });
+    Guarded([&] { sheet_.ElipsoidSec(id); });
     ShowCurrentEllipsoid();
     // The grids were fitted before the points had a name to show here.
     for (int v = 0; v < 3; ++v)
@@ -308,8 +276,7 @@ QWidget* EpokKaydirmaView::BuildControls() {
   edDOM->setObjectName(QStringLiteral("edDOM"));
   for (int i = 0; i < kZoneListSize; ++i) edDOM->addItem(QString::number(ZoneListMeridian(i)));
   connect(edDOM, &QComboBox::activated, this, [this](int index) {
-    if (showing_) return;
-    Guarded([&] { sheet_->SetDOMEntry(index >= 0 ? std::optional<int>(index) : std::nullopt); });
+    Guarded([&] { sheet_.SetDOMEntry(index >= 0 ? std::optional<int>(index) : std::nullopt); });
   });
   pgrid->addWidget(MakeLabel(QStringLiteral("Elipsoid"), projection), 0, 0);
   pgrid->addWidget(cbElipsoidSec, 0, 1);
@@ -333,11 +300,10 @@ QWidget* EpokKaydirmaView::BuildControls() {
     sideLayout->addWidget(rgCografiGridSecimItems[i]);
   }
   connect(sideGroup, &QButtonGroup::idClicked, this, [this](int id) {
-    if (showing_) return;
     Guarded([&] {
-      if (id != sheet_->CografiGridSecim()) sheet_->rgCografiGridSecimChanging(id);
+      if (id != sheet_.CografiGridSecim()) sheet_.rgCografiGridSecimChanging(id);
       ShowValues();
-      sheet_->rgCografiGridSecimClick();
+      sheet_.rgCografiGridSecimClick();
     });
   });
   btnCografiGridHesapla = new QPushButton(QStringLiteral("Hesapla"), rgCografiGridSecim);
@@ -353,7 +319,7 @@ QWidget* EpokKaydirmaView::BuildControls() {
   return panel;
 }
 
-QWidget* EpokKaydirmaView::BuildGrid() {
+QWidget* EpochView::BuildGrid() {
   auto* box = new QWidget(this);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -368,8 +334,8 @@ QWidget* EpokKaydirmaView::BuildGrid() {
   layout->addWidget(tabGorunum);
   layout->addWidget(grdEpokKaydir, 1);
 
-  Table& nokta = program_.Db().tbNokta;
-  const auto side = [this] { return sheet_->CografiGridSecim(); };
+  Table& nokta = sheet_.Nokta();
+  const auto side = [this] { return sheet_.CografiGridSecim(); };
   const QString coordinate[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
   std::vector<ColumnSpec> shift = {
       {"NO", QStringLiteral("Nokta No"), false},
@@ -416,83 +382,72 @@ QWidget* EpokKaydirmaView::BuildGrid() {
                         {QStringLiteral("Kartezyen Koordinatlar - Sağ"), 8, 4},
                         {QString(), 12, 1}});
     }
-    models[v] = new EpokTableModel(nokta, *columnLists[v], side, grids[v]);
+    models[v] = new EpochTableModel(nokta, *columnLists[v], side, grids[v]);
     grids[v]->SetTableModel(models[v]);
     grdEpokKaydir->addWidget(grids[v]);
   }
   connect(tabGorunum, &QTabBar::currentChanged, this, [this](int index) {
     if (index < 0) return;
     grdEpokKaydir->setCurrentIndex(index);
-    Guarded([&] { sheet_->SetActiveView(index + 1); });
+    Guarded([&] { sheet_.SetActiveView(index + 1); });
+    actSaveNokta->setText(Q(sheet_.actSaveNoktaCaption()));
+    actSendToExcel->setToolTip(Q(sheet_.actSendToExcelHint()));
   });
   return box;
 }
 
-void EpokKaydirmaView::DateChanged(const QDate& date) {
-  if (showing_) return;
+void EpochView::DateChanged(const QDate& date) {
   std::optional<std::chrono::year_month_day> value;
-  if (date.isValid() && date != EmptyDate()) {
+  if (!OptionalDateEdit::IsEmptyDate(date)) {
     value = std::chrono::year_month_day{std::chrono::year(date.year()),
                                         std::chrono::month(unsigned(date.month())),
                                         std::chrono::day(unsigned(date.day()))};
   }
-  Guarded([&] { sheet_->edOlcuTarihiDateTimeChange(value); });
+  Guarded([&] { sheet_.edOlcuTarihiDateTimeChange(value); });
 }
 
-void EpokKaydirmaView::EpochEdited(QLineEdit* edit, bool archive) {
+void EpochView::EpochEdited(QLineEdit* edit, bool archive) {
   const std::string text = edit->text().trimmed().toStdString();
   std::optional<double> value;
   if (!text.empty()) {
-    const auto number = ParseNumber(text, program_.GetSeparators().decimal);
+    const auto number = ParseNumber(text, sheet_.GetSeparators().decimal);
     if (!number) return;  // a lone separator: wait for the digits
     value = static_cast<double>(*number);
   }
   Guarded([&] {
     if (archive)
-      sheet_->edArsivRefEpokChange(value);
+      sheet_.edArsivRefEpokChange(value);
     else
-      sheet_->edDayanakRefEpokChange(value);
+      sheet_.edDayanakRefEpokChange(value);
   });
 }
 
-void EpokKaydirmaView::FillEllipsoidList() {
-  Table& table = program_.Db().tbElipsoid;
-  showing_ = true;
+void EpochView::FillEllipsoidList() {
+  const QSignalBlocker quiet(cbElipsoidSec);
   cbElipsoidSec->clear();
-  if (table.Active()) {
-    const int id = table.FieldByName("ID").Index();
-    const int name = table.FieldByName("ADI").Index();
-    for (int row = 0; row < table.RecordCount(); ++row) {
-      if (IsNullValue(table.ValueAt(row, id))) continue;  // a row being inserted
-      cbElipsoidSec->addItem(
-          Q(ValueAsString(table.ValueAt(row, name))),
-          QVariant::fromValue(qlonglong(ValueAsInteger(table.ValueAt(row, id)))));
-    }
-  }
+  for (const EllipsoidSheet::Choice& choice : ellipsoids_.Choices())
+    cbElipsoidSec->addItem(Q(choice.name), QVariant::fromValue(qlonglong(choice.id)));
   QAbstractItemView* list = cbElipsoidSec->view();
   list->setMinimumWidth(list->sizeHintForColumn(0) +
                         list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  showing_ = false;
 }
 
-void EpokKaydirmaView::ShowCurrentEllipsoid() {
-  Table& nokta = program_.Db().tbNokta;
+void EpochView::ShowCurrentEllipsoid() {
+  Table& nokta = sheet_.Nokta();
   int index = -1;
   if (nokta.Active() && !nokta.IsEmpty()) {
     const Field& field = nokta.FieldByName("Elipsoid_ID");
     if (!field.IsNull())
       index = cbElipsoidSec->findData(QVariant::fromValue(qlonglong(field.AsInteger())));
   }
-  showing_ = true;
+  const QSignalBlocker quiet(cbElipsoidSec);
   cbElipsoidSec->setCurrentIndex(index);
-  showing_ = false;
 }
 
-void EpokKaydirmaView::ShowValues() {
+void EpochView::ShowValues() {
   if (!grids[2]) return;
-  const EpochSheet& s = *sheet_;
+  const EpochSheet& s = sheet_;
   const EpochSheet::ShiftModeTexts& t = s.Texts();
-  showing_ = true;
   grpKaydirmaTipiItems[s.KaydirmaTipi()]->setChecked(true);
   rgCografiGridSecimItems[s.CografiGridSecim()]->setChecked(true);
   actNoktaOku->setText(Q(t.noktaOkuCaption));
@@ -511,10 +466,14 @@ void EpokKaydirmaView::ShowValues() {
     grids[v]->setColumnHidden(models[v]->ColumnOf("EPOK1"), s.CografiGridSecim() != 0);
     grids[v]->setColumnHidden(models[v]->ColumnOf("EPOK2"), s.CografiGridSecim() != 1);
   }
-  for (EpokTableModel* model : models) model->SourceSideChanged();
-  if (tabGorunum->currentIndex() != s.ActiveView() - 1)
+  for (EpochTableModel* model : models) model->SourceSideChanged();
+  if (tabGorunum->currentIndex() != s.ActiveView() - 1) {
+    const QSignalBlocker quiet(tabGorunum);
     tabGorunum->setCurrentIndex(s.ActiveView() - 1);
-  showing_ = false;
+    grdEpokKaydir->setCurrentIndex(s.ActiveView() - 1);
+  }
+  actSaveNokta->setText(Q(s.actSaveNoktaCaption()));
+  actSendToExcel->setToolTip(Q(s.actSendToExcelHint()));
 }
 
 }  // namespace revevora

@@ -1,6 +1,6 @@
 #pragma once
 // The sheet "Epok Kaydırma İşlemleri": the widgets of the epoch sheet bound to its
-// operations (EpochSheet, which the view owns). The controls carry the names and
+// operations (EpochSheet). The controls carry the names and
 // texts of the sheet; the grid grdEpokKaydir has its three views as tabs over one
 // table, NOKTA.
 #include <QAction>
@@ -24,21 +24,21 @@ namespace revevora {
 class BandHeaderView;
 class CommandList;
 class DataGrid;
+class EllipsoidSheet;
 class EpochSheet;
-class EpokTableModel;
-class Program;
+class EpochTableModel;
 class Table;
-class UserInterface;
 
-class EpokKaydirmaView : public QWidget {
+class EpochView : public QWidget {
   Q_OBJECT
 
  public:
-  EpokKaydirmaView(Program& program, UserInterface& ui, CommandList& commands,
-                   QWidget* parent = nullptr);
-  ~EpokKaydirmaView() override;
+  // `sheet` and `ellipsoids` must outlive the view.
+  EpochView(EpochSheet& sheet, const EllipsoidSheet& ellipsoids, CommandList& commands,
+            QWidget* parent = nullptr);
+  ~EpochView() override;
 
-  EpochSheet& sheet() { return *sheet_; }
+  EpochSheet& sheet() { return sheet_; }
 
   // Toolbar.
   QToolBar* tlbEpokKaydir = nullptr;
@@ -79,9 +79,9 @@ class EpokKaydirmaView : public QWidget {
   QTabBar* tabGorunum = nullptr;
   QStackedWidget* grdEpokKaydir = nullptr;
   DataGrid* grids[3] = {nullptr, nullptr, nullptr};
-  EpokTableModel* models[3] = {nullptr, nullptr, nullptr};
+  EpochTableModel* models[3] = {nullptr, nullptr, nullptr};
 
-  // The date edit's empty date (shown blank), as the program has always kept it.
+  // The date edit's empty date (shown blank).
   static QDate EmptyDate() { return OptionalDateEdit::EmptyDate(); }
 
  private:
@@ -96,13 +96,13 @@ class EpokKaydirmaView : public QWidget {
   void FillEllipsoidList();
   void EpochEdited(QLineEdit* edit, bool archive);
   void DateChanged(const QDate& date);
+  void ClearDerivedSoon();
 
-  Program& program_;
-  UserInterface& ui_;
-  std::unique_ptr<EpochSheet> sheet_;
+  EpochSheet& sheet_;
+  const EllipsoidSheet& ellipsoids_;
   std::unique_ptr<TableWatch> noktaWatch_;
   std::unique_ptr<TableWatch> elipsoidWatch_;
-  bool showing_ = false;  // controls are being set from the sheet
+  bool clearPending_ = false;
 };
 
 }  // namespace revevora

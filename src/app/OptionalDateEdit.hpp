@@ -1,7 +1,6 @@
 #pragma once
-// A date edit in the format "dd/mm/yyyy" that may hold no date. The empty date is
-// 30/12/1899, the date the program has always kept for "no date", and it shows
-// blank. A blank edit has no sections to type into and nothing sensible to step
+// A date edit in the format "dd/mm/yyyy" that may hold no date. A blank edit holds
+// 30/12/1899 and shows blank; any date of 1899 counts as no date. A blank edit has no sections to type into and nothing sensible to step
 // from, so typing a digit, stepping (arrow keys, wheel) or opening the calendar on
 // it starts from today: the typed digits then replace today's day, month and year
 // one after the other.
@@ -25,7 +24,8 @@ class OptionalDateEdit : public QDateEdit {
   explicit OptionalDateEdit(QWidget* parent = nullptr);
 
   static QDate EmptyDate() { return QDate(1899, 12, 30); }
-  bool IsEmpty() const { return date() == EmptyDate(); }
+  static bool IsEmptyDate(const QDate& date) { return !date.isValid() || date.year() == 1899; }
+  bool IsEmpty() const { return IsEmptyDate(date()); }
 
   void stepBy(int steps) override;
 

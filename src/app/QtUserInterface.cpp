@@ -1,5 +1,9 @@
 #include "app/QtUserInterface.hpp"
 
+#include <QApplication>
+
+#include "app/TfrmGridOrKartezyen.hpp"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -79,6 +83,23 @@ void QtUserInterface::OpenWorkbook(const std::filesystem::path& file) {
   }
   ShowErrorMessage("Çalışma kitabı açılamadı: " + file.string() +
                    "\nBilgisayarda bir hesap tablosu programı kurulu olmayabilir.");
+}
+
+std::optional<CoordinateType> QtUserInterface::AskCoordinateType() {
+  TfrmGridOrKartezyen dialog(owner_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Answer();
+}
+
+void QtUserInterface::ShowSheet(SheetId sheet) {
+  if (OnShowSheet) OnShowSheet(sheet);
+}
+
+void QtUserInterface::SetBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace revevora

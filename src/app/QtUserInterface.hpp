@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "sheets/UserInterface.hpp"
 
@@ -27,6 +28,17 @@ class QtUserInterface : public UserInterface {
   void ShowInformation(const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& text) override;
   void OpenWorkbook(const std::filesystem::path& file) override;
+  // The dialog TfrmGridOrKartezyen.
+  std::optional<CoordinateType> AskCoordinateType() override;
+  // Passed on to the main window, which owns the page control.
+  void ShowSheet(SheetId sheet) override;
+  // The application-wide busy cursor.
+  void SetBusy(bool busy) override;
+  // The velocity sheet's plot window floats above the main window.
+  bool PlotStaysOnTop() override { return true; }
+
+  // Makes a sheet the active one; set by the main window.
+  std::function<void(SheetId)> OnShowSheet;
 
   // Empty until the first confirmed prompt of the run.
   const QString& RememberedFolder() const { return rememberedFolder_; }

@@ -5,15 +5,17 @@
 #include <exception>
 
 #include "app/CommandList.hpp"
-#include "app/DonusumView.hpp"
-#include "app/ElipsoidView.hpp"
-#include "app/EpokKaydirmaView.hpp"
-#include "app/HakkindaView.hpp"
-#include "app/HizKestirimiView.hpp"
+#include "app/TransformView.hpp"
+#include "app/EllipsoidView.hpp"
+#include "app/EpochView.hpp"
+#include "app/AboutView.hpp"
+#include "app/VelocityView.hpp"
 #include "app/JeoFormatView.hpp"
 #include "app/PageControl.hpp"
 #include "app/QtUserInterface.hpp"
 #include "app/RevevoraApplication.hpp"
+#include "sheets/EllipsoidSheet.hpp"
+#include "sheets/TransformSheet.hpp"
 
 namespace revevora {
 
@@ -49,15 +51,18 @@ Separators SystemSeparators() {
 }
 
 TfrmMain::TfrmMain(std::filesystem::path programFolder, UserInterface* ui, QWidget* parent)
-    : QMainWindow(parent),
-      program_(std::make_unique<Program>()),
-      programFolder_(std::move(programFolder)) {
+    : QMainWindow(parent), programFolder_(std::move(programFolder)) {
   if (ui) {
     ui_ = ui;
   } else {
-    ownUi_ = std::make_unique<QtUserInterface>(this);
+    auto qtUi = std::make_unique<QtUserInterface>(this);
+    qtUi->OnShowSheet = [this](SheetId sheet) {
+      myPageControl->setCurrentIndex(static_cast<int>(sheet));
+    };
+    ownUi_ = std::move(qtUi);
     ui_ = ownUi_.get();
   }
+  program_ = std::make_unique<Program>(*ui_);
   commands_ = new CommandList(this);
   program_->SetSeparators(SystemSeparators());
   setWindowTitle(QStringLiteral("Revevora"));
@@ -77,17 +82,18 @@ void TfrmMain::BuildSheets() {
   myPageControl->setObjectName(QStringLiteral("myPageControl"));
   setCentralWidget(myPageControl);
 
-  Sht_HizKestir = new HizKestirimiView(myPageControl);
+  Sht_HizKestir = new VelocityView(myPageControl);
   Sht_HizKestir->setObjectName(QStringLiteral("Sht_HizKestir"));
-  sht_EpokKaydir = new EpokKaydirmaView(*program_, *ui_, *commands_, myPageControl);
+  sht_EpokKaydir =
+      new EpochView(program_->Epoch(), program_->Ellipsoids(), *commands_, myPageControl);
   sht_EpokKaydir->setObjectName(QStringLiteral("sht_EpokKaydir"));
-  sht_ElipsoidParams = new ElipsoidView(program_->Db().tbElipsoid, *commands_, myPageControl);
+  sht_ElipsoidParams = new EllipsoidView(program_->Ellipsoids(), *commands_, myPageControl);
   sht_ElipsoidParams->setObjectName(QStringLiteral("sht_ElipsoidParams"));
   shJeoFormat = new JeoFormatView(myPageControl);
   shJeoFormat->setObjectName(QStringLiteral("shJeoFormat"));
-  shDonusum = new DonusumView(myPageControl);
+  shDonusum = new TransformView(myPageControl);
   shDonusum->setObjectName(QStringLiteral("shDonusum"));
-  TabSheet1 = new HakkindaView(myPageControl);
+  TabSheet1 = new AboutView(myPageControl);
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
 
   myPageControl->addTab(Sht_HizKestir, QStringLiteral("Hız Kestirimi"));
@@ -172,10 +178,10 @@ void TfrmMain::Timer1Timer() {
     // Visible as far as the help is concerned, whether or not the sheet is on screen.
     if (marker->isHidden()) continue;
     if (TextColor(marker) == kMarkerRed) {
-      marker->move(ElipsoidView::kMarkerRight, marker->y());
+      marker->move(EllipsoidView::kMarkerRight, marker->y());
       SetTextColor(marker, kMarkerBlue);
     } else {
-      marker->move(ElipsoidView::kMarkerLeft, marker->y());
+      marker->move(EllipsoidView::kMarkerLeft, marker->y());
       SetTextColor(marker, kMarkerRed);
     }
     SetTextColor(sht_ElipsoidParams->CaptionLabel(n), TextColor(marker));
@@ -193,9 +199,8 @@ void TfrmMain::FormatHelpOff() {
 }
 
 void TfrmMain::myPageControlChanging(int NewIndex, bool& AllowChange) {
-  // While an automatic search runs its status bar shows, and the user stays on the
-  // transformation sheet.
-  if (NewIndex != kDonusum && !shDonusum->DurumCubugu->isHidden()) {
+  // While an automatic search runs the user stays on the transformation sheet.
+  if (NewIndex != kDonusum && program_->Transform().SearchRunning()) {
     AllowChange = false;
     return;
   }
@@ -214,7 +219,7 @@ void TfrmMain::myPageControlChanging(int NewIndex, bool& AllowChange) {
   }
 }
 
-void TfrmMain::btnDefaltAyarlarClick() { program_->btnDefaltAyarlarClick(*ui_); }
+void TfrmMain::btnDefaltAyarlarClick() { program_->Ellipsoids().btnDefaltAyarlarClick(); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   // Closing ends the run: nothing is asked, nothing more is saved.

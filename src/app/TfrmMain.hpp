@@ -11,15 +11,16 @@
 #include <memory>
 
 #include "sheets/Program.hpp"
+#include "sheets/SheetId.hpp"
 
 namespace revevora {
 
 class CommandList;
-class DonusumView;
-class ElipsoidView;
-class EpokKaydirmaView;
-class HakkindaView;
-class HizKestirimiView;
+class TransformView;
+class EllipsoidView;
+class EpochView;
+class AboutView;
+class VelocityView;
 class JeoFormatView;
 class PageControl;
 class UserInterface;
@@ -28,14 +29,14 @@ class TfrmMain : public QMainWindow {
   Q_OBJECT
 
  public:
-  // The sheets of `myPageControl`, in order.
+  // The sheets of `myPageControl`, in order (SheetId).
   enum Sheet {
-    kHizKestir = 0,
-    kEpokKaydir = 1,
-    kElipsoidParams = 2,
-    kJeoFormat = 3,
-    kDonusum = 4,
-    kHakkinda = 5,
+    kHizKestir = static_cast<int>(SheetId::kVelocity),
+    kEpokKaydir = static_cast<int>(SheetId::kEpoch),
+    kElipsoidParams = static_cast<int>(SheetId::kEllipsoid),
+    kJeoFormat = static_cast<int>(SheetId::kJeoFormat),
+    kDonusum = static_cast<int>(SheetId::kTransform),
+    kHakkinda = static_cast<int>(SheetId::kAbout),
   };
 
   // `programFolder` is the folder of the running program file (the caller finds it
@@ -52,12 +53,12 @@ class TfrmMain : public QMainWindow {
   bool Started() const { return started_; }
 
   PageControl* myPageControl = nullptr;
-  HizKestirimiView* Sht_HizKestir = nullptr;
-  EpokKaydirmaView* sht_EpokKaydir = nullptr;
-  ElipsoidView* sht_ElipsoidParams = nullptr;
+  VelocityView* Sht_HizKestir = nullptr;
+  EpochView* sht_EpokKaydir = nullptr;
+  EllipsoidView* sht_ElipsoidParams = nullptr;
   JeoFormatView* shJeoFormat = nullptr;
-  DonusumView* shDonusum = nullptr;
-  HakkindaView* TabSheet1 = nullptr;
+  TransformView* shDonusum = nullptr;
+  AboutView* TabSheet1 = nullptr;
 
   QTimer* Timer1 = nullptr;
   QAction* actFileFrmtHelp = nullptr;  // its data() carries the format number

@@ -1,10 +1,10 @@
-#include "app/DonusumView.hpp"
+#include "app/TransformView.hpp"
 
 #include <QVBoxLayout>
 
 namespace revevora {
 
-DonusumView::DonusumView(QWidget* parent) : QWidget(parent) {
+TransformView::TransformView(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   pnlGrafik = new QWidget(this);
   pnlGrafik->setObjectName(QStringLiteral("pnlGrafik"));

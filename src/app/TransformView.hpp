@@ -7,11 +7,11 @@
 
 namespace revevora {
 
-class DonusumView : public QWidget {
+class TransformView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit DonusumView(QWidget* parent = nullptr);
+  explicit TransformView(QWidget* parent = nullptr);
 
   QWidget* pnlGrafik = nullptr;
   QStatusBar* DurumCubugu = nullptr;

@@ -1,4 +1,4 @@
-#include "app/HizKestirimiView.hpp"
+#include "app/VelocityView.hpp"
 
 #include <QVBoxLayout>
 
@@ -6,7 +6,7 @@
 
 namespace revevora {
 
-HizKestirimiView::HizKestirimiView(QWidget* parent) : QWidget(parent) {
+VelocityView::VelocityView(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   tlbTutga = new QToolBar(this);
   tlbTutga->setObjectName(QStringLiteral("tlbTutga"));

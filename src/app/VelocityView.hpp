@@ -8,11 +8,11 @@
 
 namespace revevora {
 
-class HizKestirimiView : public QWidget {
+class VelocityView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit HizKestirimiView(QWidget* parent = nullptr);
+  explicit VelocityView(QWidget* parent = nullptr);
 
   QToolBar* tlbTutga = nullptr;      // toolbar of the TUTGA points
   QToolBar* tlbYeniNokta = nullptr;  // toolbar of the new points

@@ -22,6 +22,12 @@ class CliUserInterface : public UserInterface {
   bool AskYesNo(const std::string&, const std::string&) override { return false; }
   // The tool copies a finished workbook to the file its option names instead.
   void OpenWorkbook(const std::filesystem::path&) override {}
+  // The coordinate type comes from an option; asked, it answers as a cancel.
+  std::optional<CoordinateType> AskCoordinateType() override { return std::nullopt; }
+  // There is no window: no sheet to show, no cursor, no plot window.
+  void ShowSheet(SheetId) override {}
+  void SetBusy(bool) override {}
+  bool PlotStaysOnTop() override { return false; }
 
  private:
   std::ostream& messages_;

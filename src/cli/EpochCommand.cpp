@@ -16,6 +16,7 @@
 #include "pointfiles/NumberText.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "reports/ReportFiles.hpp"
+#include "sheets/EllipsoidSheet.hpp"
 #include "sheets/EpochSheet.hpp"
 #include "sheets/Program.hpp"
 
@@ -172,25 +173,13 @@ Options Parse(const std::vector<std::string>& args) {
   return o;
 }
 
-// As a user clicks a row that has the values a command needs before running it.
-void StandOnRowWith(Table& table, const char* column) {
-  if (table.IsEmpty() || !table.FieldByName(column).IsNull()) return;
-  const int index = table.FieldByName(column).Index();
-  for (int row = 0; row < table.RecordCount(); ++row) {
-    if (!IsNullValue(table.ValueAt(row, index))) {
-      table.MoveTo(row);
-      return;
-    }
-  }
-}
-
 int Run(const Options& o, const std::filesystem::path& programFolder, std::ostream& out,
         std::ostream& err) {
-  Program program;
+  CliUserInterface ui(err);
+  Program program(ui);
   StartCommandLineProgram(program, programFolder,
                           o.decimal == ',' ? kTurkishSeparators : kPointSeparators);
-  CliUserInterface ui(err);
-  EpochSheet sheet(program, ui);
+  EpochSheet& sheet = program.Epoch();
   Table& nokta = program.Db().tbNokta;
 
   std::optional<int> zoneEntry;
@@ -200,10 +189,8 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
       throw Refused("Dilim Orta Meridyeni listede yok: " + std::to_string(*o.zone) +
                     " (24, 27, 30, 33, 36, 39, 42 ya da 45 olabilir)");
   }
-  Table& elipsoid = program.Db().tbElipsoid;
-  if (!elipsoid.Locate("ADI", Value{o.ellipsoid}))
-    throw Refused("Elipsoid Bulunamadı: '" + o.ellipsoid + "'");
-  const std::int64_t ellipsoidId = elipsoid.FieldByName("ID").AsInteger();
+  const auto ellipsoidId = program.Ellipsoids().FindElipsoidId(o.ellipsoid);
+  if (!ellipsoidId) throw Refused("Elipsoid Bulunamadı: '" + o.ellipsoid + "'");
 
   sheet.grpKaydirmaTipiChanging(o.mode);
   try {
@@ -217,7 +204,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   if (o.date) sheet.edOlcuTarihiDateTimeChange(o.date);
   if (o.baseEpoch && !sheet.edDayanakRefEpokChange(o.baseEpoch)) return kExitRefused;
   if (o.archiveEpoch && !sheet.edArsivRefEpokChange(o.archiveEpoch)) return kExitRefused;
-  sheet.ElipsoidSec(ellipsoidId);
+  sheet.ElipsoidSec(*ellipsoidId);
 
   if (o.shift) {
     if (nokta.IsEmpty()) throw Refused("Ötelenecek nokta yok: dosyada kullanılabilir satır yok");
@@ -229,12 +216,11 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
     sheet.actOteleExecute();
   }
 
-  if (o.side == 1) StandOnRowWith(nokta, "X2");
-  if (o.side == 1 && !sheet.SagKaynakEnabled())
+  if (o.side == 1 && !sheet.ColumnHasValues("X2"))
     throw Refused("Sağdaki koordinatlar boş: önce ötelenmelidir (--shift)");
   sheet.rgCografiGridSecimChanging(o.side);
   if (o.compute) {
-    if (!sheet.actCalculateCogAndGridCoordinatesUpdate())
+    if (!sheet.ColumnHasValues(o.side == 0 ? "X1" : "X2"))
       throw Refused("Hesaplanacak nokta yok: dosyada kullanılabilir satır yok");
     sheet.actCalculateCogAndGridCoordinatesExecute();
   }
@@ -243,8 +229,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   const int view = viewName == "grid" ? EpochSheet::kGrid : EpochSheet::kEpokKaydirma;
   sheet.SetActiveView(view);
   if (o.out) {
-    StandOnRowWith(nokta, view == EpochSheet::kGrid ? "GridX" : "X2");
-    if (!sheet.actSaveNoktaUpdate())
+    if (!sheet.ColumnHasValues(view == EpochSheet::kGrid ? "GridX" : "X2"))
       throw Refused(view == EpochSheet::kGrid
                         ? "Yazılacak grid koordinatı yok: önce hesaplanmalıdır (--compute ve "
                           "bir dilim)"
@@ -252,8 +237,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   }
   std::filesystem::path workbook;
   if (o.xlsx) {
-    StandOnRowWith(nokta, view == EpochSheet::kGrid ? "ENLEM" : "X2");
-    if (!sheet.actSendToExcelUpdate())
+    if (!sheet.ColumnHasValues(view == EpochSheet::kGrid ? "ENLEM" : "X2"))
       throw Refused(view == EpochSheet::kGrid
                         ? "Rapor için coğrafi koordinat yok: önce hesaplanmalıdır (--compute)"
                         : "Rapor için ötelenmiş koordinat yok: önce ötelenmelidir (--shift)");

@@ -15,7 +15,7 @@
 #include "geodesy/TransverseMercator.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "pointfiles/Words.hpp"
-#include "sheets/GetElipsoidParams.hpp"
+#include "sheets/EllipsoidSheet.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/UserInterface.hpp"
 #include "sheets/ViewsSuspended.hpp"
@@ -67,30 +67,27 @@ EpochSheet::EpochSheet(Program& program, UserInterface& ui)
       ui_(ui),
       noktaWatch_(std::make_unique<NoktaWatch>(program.Db().tbNokta, derivedMayRemain_)) {
   Table& nokta = Nokta();
-  nokta.AfterOpen = [this](Table& table) {
+  nokta.AfterOpen.Add([this](Table& table) {
     BindNokta(table);
     side_ = 0;  // every opening starts from the left coordinates
     Changed();
-  };
+  });
   if (nokta.Active()) BindNokta(nokta);
   UpdateShiftModeCaptions(0);
 }
 
 EpochSheet::~EpochSheet() {
-  Table& nokta = Nokta();
-  nokta.AfterOpen = nullptr;
   try {
     for (const char* name : {"ENLEM", "BOYLAM", "Elipsoid_ID"}) {
-      if (Field* field = nokta.FindField(name)) {
-        field->OnGetText = nullptr;
-        field->OnChange = nullptr;
-      }
+      if (Field* field = Nokta().FindField(name)) field->OnGetText = nullptr;
     }
   } catch (...) {  // a closed connection has nothing left to unbind
   }
 }
 
 Table& EpochSheet::Nokta() const { return program_.Db().tbNokta; }
+
+const Separators& EpochSheet::GetSeparators() const { return program_.GetSeparators(); }
 
 void EpochSheet::Changed() {
   if (OnValuesChanged) OnValuesChanged();
@@ -120,19 +117,9 @@ void EpochSheet::BindNokta(Table& table) {
 
   Field& elipsoid = table.FieldByName("Elipsoid_ID");
   elipsoid.OnGetText = [this](const Field&, int, const Value& value, std::string& text, bool) {
-    Table& elipsoidTable = program_.Db().tbElipsoid;
-    if (IsNullValue(value) || !elipsoidTable.Active()) return;
-    const int idColumn = elipsoidTable.FieldByName("ID").Index();
-    const int nameColumn = elipsoidTable.FieldByName("ADI").Index();
-    const std::int64_t id = ValueAsInteger(value);
-    for (int row = 0; row < elipsoidTable.RecordCount(); ++row) {
-      if (ValueAsInteger(elipsoidTable.ValueAt(row, idColumn)) == id) {
-        text = ValueAsString(elipsoidTable.ValueAt(row, nameColumn));
-        return;
-      }
-    }
+    if (IsNullValue(value)) return;
+    if (auto name = program_.Ellipsoids().ElipsoidName(ValueAsInteger(value))) text = *name;
   };
-  elipsoid.OnChange = [this](Field& field) { tbNoktaElipsoid_IDChange(field); };
 }
 
 // --- Values ----------------------------------------------------------------------
@@ -146,6 +133,9 @@ void EpochSheet::SetDOMEntry(std::optional<int> entry) {
 void EpochSheet::SetActiveView(int view) {
   if (view < kEpokKaydirma || view > kGrid) throw RangeError("Böyle bir görünüm yok");
   view_ = view;
+  saveCaption_ = view_ == kEpokKaydirma ? "KARTEZYEN Koordinatları Dosyaya Kaydet"
+                 : view_ == kGrid       ? "GRID Koordinatları Dosyaya Kaydet"
+                                        : "";
 }
 
 EpochSheet::ShiftModeTexts EpochSheet::TextsOfMode(int mode) {
@@ -235,6 +225,8 @@ void EpochSheet::RunOnNokta(const std::string& sql, const Params& params) {
 
 void EpochSheet::edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_month_day> date) {
   if (date && !date->ok()) throw RangeError("Geçerli bir tarih değil");
+  // Any day of 1899 is the empty date, not only the 30 December a blank edit keeps.
+  if (date && date->year() == std::chrono::year(1899)) date.reset();
   date_ = date;
   if (!date) {
     epochLabel_ = kClearedEpochLabel;
@@ -281,20 +273,9 @@ bool EpochSheet::edDayanakRefEpokChange(std::optional<double> epoch) {
 // --- Ellipsoid -------------------------------------------------------------------
 
 void EpochSheet::ElipsoidSec(std::int64_t id) {
-  Table& table = Nokta();
+  const Table& table = Nokta();
   if (!table.Active() || table.IsEmpty()) return;
-  table.Edit();
-  table.FieldByName("Elipsoid_ID").SetInteger(id);
-}
-
-void EpochSheet::tbNoktaElipsoid_IDChange(Field& field) {
-  Table& table = field.Owner();
-  if (field.IsNull() || table.IsEmpty()) return;
-  const std::int64_t id = field.AsInteger();
-  table.Post();
-  program_.Db().db.ExecSQL("update memory nokta set ELIPSOID_ID = :ELIPSOID_ID",
-                           {{"ELIPSOID_ID", id}});
-  table.Refresh();
+  RunOnNokta("update memory nokta set ELIPSOID_ID = :ELIPSOID_ID", {{"ELIPSOID_ID", id}});
 }
 
 // --- Shift -----------------------------------------------------------------------
@@ -317,28 +298,25 @@ bool EpochSheet::HasCurrentValue(const char* column) const { return HasValue(Nok
 
 bool EpochSheet::SagKaynakEnabled() const { return HasCurrentValue("X2"); }
 
-bool EpochSheet::CheckComputeSource() {
-  Table& table = Nokta();
-  const bool yes = HasValue(table, side_ == 0 ? "X1" : "X2");
-  // Derived values must not outlive their source. Not while a row is being edited:
-  // the refresh would post the edit from an idle-time rule. Not again while NOKTA
-  // is unchanged since the last clearing: the statement scans every row.
-  if (!yes && derivedMayRemain_ && table.Active() && !table.IsEmpty() &&
-      table.State() == TableState::Browse) {
-    Query clear(program_.Db().db);
-    clear.SetSQL(
-        "update memory nokta set Enlem = 0, Boylam = 0, h_Elipsoidal = 0, GridX = 0, GridY = 0, "
-        "GridZ = 0 WHERE Enlem IS NULL OR Enlem <> 0 OR Boylam IS NULL OR Boylam <> 0 OR "
-        "h_Elipsoidal IS NULL OR h_Elipsoidal <> 0 OR GridX IS NULL OR GridX <> 0 OR "
-        "GridY IS NULL OR GridY <> 0 OR GridZ IS NULL OR GridZ <> 0");
-    clear.Exec();
-    if (clear.RowsAffected() > 0) table.Refresh();
-    derivedMayRemain_ = false;  // after the refresh, whose reset is the clearing's own
-  }
-  return yes;
-}
+bool EpochSheet::CheckComputeSource() const { return HasCurrentValue(side_ == 0 ? "X1" : "X2"); }
 
-bool EpochSheet::actCalculateCogAndGridCoordinatesUpdate() { return CheckComputeSource(); }
+void EpochSheet::ClearDerivedWithoutSource() {
+  Table& table = Nokta();
+  // Not while a row is being edited (the refresh would post it), and not again
+  // while NOKTA is unchanged since the last clearing: the statement scans every row.
+  if (CheckComputeSource() || !derivedMayRemain_ || !table.Active() || table.IsEmpty() ||
+      table.State() != TableState::Browse)
+    return;
+  Query clear(program_.Db().db);
+  clear.SetSQL(
+      "update memory nokta set Enlem = 0, Boylam = 0, h_Elipsoidal = 0, GridX = 0, GridY = 0, "
+      "GridZ = 0 WHERE Enlem IS NULL OR Enlem <> 0 OR Boylam IS NULL OR Boylam <> 0 OR "
+      "h_Elipsoidal IS NULL OR h_Elipsoidal <> 0 OR GridX IS NULL OR GridX <> 0 OR "
+      "GridY IS NULL OR GridY <> 0 OR GridZ IS NULL OR GridZ <> 0");
+  clear.Exec();
+  if (clear.RowsAffected() > 0) table.Refresh();
+  derivedMayRemain_ = false;  // after the refresh, whose reset is the clearing's own
+}
 
 void EpochSheet::rgCografiGridSecimChanging(int NewIndex) {
   if (NewIndex != 0 && NewIndex != 1) throw RangeError("Kaynak seçimi 0 ya da 1 olmalıdır");
@@ -346,7 +324,10 @@ void EpochSheet::rgCografiGridSecimChanging(int NewIndex) {
 }
 
 void EpochSheet::rgCografiGridSecimClick() {
-  if (CheckComputeSource()) actCalculateCogAndGridCoordinatesExecute();
+  if (CheckComputeSource())
+    actCalculateCogAndGridCoordinatesExecute();
+  else
+    ClearDerivedWithoutSource();
 }
 
 void EpochSheet::actCalculateCogAndGridCoordinatesExecute() {
@@ -357,13 +338,13 @@ void EpochSheet::actCalculateCogAndGridCoordinatesExecute() {
   // The first row's ellipsoid serves every row.
   const Value& firstEllipsoid = table.ValueAt(0, table.FieldByName("Elipsoid_ID").Index());
   if (IsNullValue(firstEllipsoid)) return;
-  Table& elipsoidTable = program_.Db().tbElipsoid;
-  if (!LocateElipsoid(elipsoidTable, ValueAsInteger(firstEllipsoid))) {
-    ui_.ShowErrorMessage(kElipsoidBulunamadi);
+  const EllipsoidSheet& ellipsoids = program_.Ellipsoids();
+  const std::int64_t ellipsoidId = ValueAsInteger(firstEllipsoid);
+  if (!ellipsoids.ElipsoidName(ellipsoidId)) {
+    ui_.ShowErrorMessage(EllipsoidSheet::kNotFound);
     return;
   }
-  GetElipsoidParams(elipsoidTable, program_.CurrentEllipsoid);
-  const TEllipsoidParams ellipsoid = program_.CurrentEllipsoid;
+  const TEllipsoidParams ellipsoid = ellipsoids.GetElipsoidParams(ellipsoidId);
   const bool withGrid = domEntry_.has_value();
   const long double lambda0 = withGrid ? ZoneListMeridian(*domEntry_) * kDegree : 0.0L;
 

@@ -18,10 +18,11 @@
 //   gets empty derived values instead of stopping the whole run on a division by
 //   zero; rows are written only after every row has been computed, so a failure
 //   leaves NOKTA as it was.
-// - The clearing of derived values that the compute rule runs is done only when
-//   something is left to clear, so that the idle-time rule does not reread the table
-//   on every idle moment; and once done, it is not tried again until NOKTA changes,
-//   so that the rule does not scan the whole table at every idle moment either.
+//
+// Availability rules only read. Clearing derived values whose source is gone is an
+// operation of its own (ClearDerivedWithoutSource), which the window runs when
+// NOKTA or the source side changes; it rewrites the table only when something is
+// left to clear and is not tried again until NOKTA changes.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -30,12 +31,12 @@
 #include <string>
 
 #include "common/Error.hpp"
+#include "common/Separators.hpp"
 #include "data/Value.hpp"
-#include "reports/TReport.hpp"
+#include "reports/CellValue.hpp"
 
 namespace revevora {
 
-class Field;
 class Program;
 class Table;
 class TableReportSource;
@@ -65,7 +66,6 @@ class EpochSheet {
   static constexpr const char* kInitialEpochLabel = ".............";
   static constexpr const char* kClearedEpochLabel = ".........";
   static constexpr const char* kInitialSaveCaption = "Koordinat Dosyası Olarak Kaydet";
-  static constexpr const char* kElipsoidBulunamadi = "Elipsoid Bulunamadı";
   static constexpr const char* kDateFormat = "dd/mm/yyyy";
   static constexpr double kMaxRefEpok = 2015.0;
 
@@ -76,9 +76,9 @@ class EpochSheet {
   static constexpr const char* kEpochLabelPattern = "0.00";
   static constexpr const char* kEditPattern = "0.###########";
 
-  // Binds the sheet to NOKTA (display formats, text events, the ellipsoid change,
-  // the source side's reset at every opening) and sets the first shift mode. The
-  // tables need not be open yet. `program` and `ui` must outlive the sheet.
+  // Binds the sheet to NOKTA (display formats, text events, the source side's reset
+  // at every opening) and sets the first shift mode. The tables need not be open
+  // yet. `program` and `ui` must outlive the sheet.
   EpochSheet(Program& program, UserInterface& ui);
   ~EpochSheet();
   EpochSheet(const EpochSheet&) = delete;
@@ -131,27 +131,35 @@ class EpochSheet {
   bool edArsivRefEpokChange(std::optional<double> epoch);
   bool edDayanakRefEpokChange(std::optional<double> epoch);
 
-  // Gives the current row the ellipsoid `id` (Elipsoid.ID), which the column's
-  // change event (tbNoktaElipsoid_IDChange) passes on to every row.
+  // Gives every row the ellipsoid `id` (Elipsoid.ID). A pending grid edit is
+  // posted first.
   void ElipsoidSec(std::int64_t id);
-  void tbNoktaElipsoid_IDChange(Field& field);
 
   void actOteleExecute();
   bool actOteleUpdate() const;
 
-  // The source check, then the computation. Without a zone only the geographic
-  // coordinates are computed and the user is told.
+  // The computation. Without a zone only the geographic coordinates are computed
+  // and the user is told.
   void actCalculateCogAndGridCoordinatesExecute();
-  bool actCalculateCogAndGridCoordinatesUpdate();
-  bool CheckComputeSource();
+  bool actCalculateCogAndGridCoordinatesUpdate() const { return CheckComputeSource(); }
+  // Whether the current row has the source side's X (X1 left, X2 right).
+  bool CheckComputeSource() const;
+  // Derived values must not outlive their source: when the source check fails on a
+  // table that is not empty, every row's geographic and grid values become 0.
+  // Nothing is written while a row is being edited, nor when nothing is left to
+  // clear, nor again while NOKTA is unchanged since the last clearing.
+  void ClearDerivedWithoutSource();
   // Whether the right source choice is usable (the current row has X2).
   bool SagKaynakEnabled() const;
   void rgCografiGridSecimChanging(int NewIndex);  // RangeError outside 0..1
+  // Recomputes when the source check answers yes, clears derived values otherwise.
   void rgCografiGridSecimClick();
 
   // The coordinate file of the active view (1: NO X2 Y2 Z2, 3: NO GridY GridX GridZ).
   void actSaveNoktaExecute();
-  bool actSaveNoktaUpdate();
+  bool actSaveNoktaUpdate() const;
+  // The command's caption: kInitialSaveCaption until a view is chosen, then the
+  // view's.
   const std::string& actSaveNoktaCaption() const { return saveCaption_; }
   // Writes the file for view 1 or 3: "," between the fields for a ".csv" name
   // (letter case ignored), one space otherwise; numbers in the display pattern with
@@ -172,6 +180,10 @@ class EpochSheet {
   // (the caller owns the file). Throws Error for a missing template.
   std::filesystem::path BuildExcelReport(int view);
 
+  // Whether any row of NOKTA has a value in `column`, wherever the cursor stands
+  // (for callers without a current row, such as the command-line tool).
+  bool ColumnHasValues(const std::string& column) const;
+
   // The texts of the report keys of this sheet, as the main sheet shows them.
   std::string TarihText() const;      // "dd/mm/yyyy", empty without a date
   std::string GpsGunuText() const;    // day of year, empty without a date
@@ -179,6 +191,8 @@ class EpochSheet {
   std::string HangiEpokText() const;  // "REFERANS" or "ÖLÇÜ"
 
   Table& Nokta() const;
+  // The program's regional separators.
+  const Separators& GetSeparators() const;
 
  private:
   void BindNokta(Table& table);
@@ -186,7 +200,6 @@ class EpochSheet {
   bool HasCurrentValue(const char* column) const;
   void Changed();
   void RunOnNokta(const std::string& sql, const Params& params = {});
-  void PrepareGridKartCogReport(TableReportSource& source);
   bool SheetKey(const TableReportSource& source, const std::string& field, CellValue& value,
                 bool subSheet) const;
 
@@ -208,12 +221,6 @@ class EpochSheet {
   int view_ = kEpokKaydirma;
   ShiftModeTexts texts_;
   std::string saveCaption_ = kInitialSaveCaption;
-
-  // The report objects of this sheet's exports: the main report and the two
-  // sub-reports of "GRID_KART_COG".
-  TReport myReport;
-  TReport REP_KART;
-  TReport REP_COGRAFI;
 };
 
 }  // namespace revevora

@@ -6,11 +6,13 @@
 #include <system_error>
 
 #include "common/Text.hpp"
+#include "platform/FileReplace.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "geodesy/AngleText.hpp"
 #include "geodesy/Epoch.hpp"
+#include "reports/TReport.hpp"
 #include "reports/Worksheet.hpp"
 #include "sheets/CommonReportKeys.hpp"
 #include "sheets/EpochSheet.hpp"
@@ -37,34 +39,11 @@ void RaiseRowHeight(Worksheet& sheet, int row) {
   if (sheet.RowHeight(row) < kMinDataRowHeight) sheet.SetRowHeight(row, kMinDataRowHeight);
 }
 
-// Clears the handlers of the reports when the build ends: they refer to a data set
-// that lives only for the build.
-class HandlersCleared {
- public:
-  explicit HandlersCleared(std::initializer_list<TReport*> reports) : reports_(reports) {}
-  ~HandlersCleared() {
-    for (TReport* r : reports_) {
-      r->OnGetFieldValue = nullptr;
-      r->OnFormatCell = nullptr;
-      r->OnAfterBuild = nullptr;
-      r->ResetReport();
-    }
-  }
-  HandlersCleared(const HandlersCleared&) = delete;
-  HandlersCleared& operator=(const HandlersCleared&) = delete;
-
- private:
-  std::vector<TReport*> reports_;
-};
-
 }  // namespace
 
 // --- Coordinate files ------------------------------------------------------------
 
-bool EpochSheet::actSaveNoktaUpdate() {
-  saveCaption_ = view_ == kEpokKaydirma ? "KARTEZYEN Koordinatları Dosyaya Kaydet"
-                 : view_ == kGrid       ? "GRID Koordinatları Dosyaya Kaydet"
-                                        : "";
+bool EpochSheet::actSaveNoktaUpdate() const {
   if (view_ == kEpokKaydirma) return HasCurrentValue("X2");
   if (view_ == kGrid) return HasCurrentValue("GridX");
   return false;
@@ -99,28 +78,7 @@ void EpochSheet::WriteCoordinateFile(const std::filesystem::path& file, int view
     text += "\r\n";
   }
 
-  // Written beside the target and renamed over it: the old file stays whole when
-  // the disk is full or the folder refuses the write.
-  const std::filesystem::path partial = file.string() + ".yaziliyor~";
-  const std::string failed = "Koordinat dosyası yazılamadı: '" + PathText(file) + "'";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    if (!out) throw Error(failed);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      throw Error(failed);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(partial, file, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    throw Error(failed);
-  }
+  ReplaceFileContents(file, text);
 }
 
 // --- Workbooks -------------------------------------------------------------------
@@ -185,38 +143,20 @@ bool EpochSheet::SheetKey(const TableReportSource& source, const std::string& fi
   return true;
 }
 
-void EpochSheet::PrepareGridKartCogReport(TableReportSource& source) {
-  myReport.Template = program_.ProgramFolder() / kTemplateGridKartCog;
-  myReport.TemplSheet = "GRID";
-  myReport.SubReport = &REP_KART;
-  REP_KART.DataSet = &source;
-  REP_KART.TemplSheet = "KART";
-  REP_KART.SubReport = &REP_COGRAFI;
-  REP_COGRAFI.DataSet = &source;
-  REP_COGRAFI.TemplSheet = "COG";
-  for (TReport* sub : {&REP_KART, &REP_COGRAFI}) {
-    sub->NumberSeparators = program_.GetSeparators();
-    sub->OnGetFieldValue = [this, &source](const std::string& field, CellValue& value) {
-      return SheetKey(source, field, value, true);
-    };
-    sub->OnFormatCell = [](TReport::Band band, int, int rowInReport, int, Worksheet& sheet,
-                           const CellValue&) {
-      if (band == TReport::Band::MasterData) RaiseRowHeight(sheet, rowInReport);
-    };
-  }
-}
-
 std::filesystem::path EpochSheet::BuildExcelReport(int view) {
   if (view < kEpokKaydirma || view > kGrid) throw RangeError("Böyle bir görünüm yok");
   Table& table = Nokta();
   if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Post();
   TableReportSource source(table);
-  HandlersCleared cleared{&myReport, &REP_KART, &REP_COGRAFI};
-  myReport.ResetReport();
-  REP_KART.ResetReport();
-  REP_COGRAFI.ResetReport();
+  const Separators& separators = program_.GetSeparators();
+
+  // The main report and, for "GRID_KART_COG", its two sub-reports: they live for
+  // this one build, as the data set their handlers read.
+  TReport myReport;
+  TReport REP_KART;
+  TReport REP_COGRAFI;
   myReport.DataSet = &source;
-  myReport.NumberSeparators = program_.GetSeparators();
+  myReport.NumberSeparators = separators;
   myReport.OnGetFieldValue = [this, &source](const std::string& field, CellValue& value) {
     return SheetKey(source, field, value, false) ||
            CommonReportKey(program_.Db(), program_.GetSeparators(), field, value);
@@ -229,9 +169,36 @@ std::filesystem::path EpochSheet::BuildExcelReport(int view) {
         RaiseRowHeight(sheet, rowInReport);
     };
   } else {
-    PrepareGridKartCogReport(source);
+    myReport.Template = program_.ProgramFolder() / kTemplateGridKartCog;
+    myReport.TemplSheet = "GRID";
+    myReport.SubReport = &REP_KART;
+    REP_KART.DataSet = &source;
+    REP_KART.TemplSheet = "KART";
+    REP_KART.SubReport = &REP_COGRAFI;
+    REP_COGRAFI.DataSet = &source;
+    REP_COGRAFI.TemplSheet = "COG";
+    for (TReport* sub : {&REP_KART, &REP_COGRAFI}) {
+      sub->NumberSeparators = separators;
+      sub->OnGetFieldValue = [this, &source](const std::string& field, CellValue& value) {
+        return SheetKey(source, field, value, true);
+      };
+      sub->OnFormatCell = [](TReport::Band band, int, int rowInReport, int, Worksheet& sheet,
+                             const CellValue&) {
+        if (band == TReport::Band::MasterData) RaiseRowHeight(sheet, rowInReport);
+      };
+    }
   }
   return myReport.Build();
+}
+
+bool EpochSheet::ColumnHasValues(const std::string& column) const {
+  const Table& table = Nokta();
+  if (!table.Active()) return false;
+  const int index = const_cast<Table&>(table).FieldByName(column).Index();
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    if (!IsNullValue(table.ValueAt(row, index))) return true;
+  }
+  return false;
 }
 
 }  // namespace revevora

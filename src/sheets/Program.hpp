@@ -1,9 +1,13 @@
 #pragma once
-// The program-wide state of one run and the start steps that build it, free of
-// widgets. The main window runs the steps in order (its `FormCreate`) and stops at
-// the first that throws; the state reached so far stays usable.
+// The program of one run, free of widgets: the state that lives for the whole run
+// (the database with all tables, the one transformation engine, the regional
+// separators, the measurement epoch) and every sheet, which reach each other
+// through it. The window builds one and gives each view its sheet; the
+// command-line tool builds one in the same way; tests build one with scripted
+// answers.
 //
-// Order of the start steps:
+// Order of the start steps, which the caller runs and stops at the first that
+// throws (the state reached so far stays usable):
 //   HakkindaCreate (the About lines), SetProgramFolder, DbFilecontrol,
 //   CreateAndOpenTables, IlkAyarlamalar, CreateEstimationMatrices.
 #include <filesystem>
@@ -13,16 +17,20 @@
 
 #include "common/Separators.hpp"
 #include "data/ProgramDatabase.hpp"
-#include "geodesy/Ellipsoid.hpp"
 
 namespace revevora {
 
+class EllipsoidSheet;
+class EpochSheet;
 class TDonusum2D;
+class TransformSheet;
 class UserInterface;
 
 class Program {
  public:
-  Program();
+  // Creates the sheets, bound to tables that are not open yet. `ui` answers every
+  // sheet's questions and must outlive the program.
+  explicit Program(UserInterface& ui);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -45,8 +53,8 @@ class Program {
   void DbFilecontrol();
   void CreateAndOpenTables();
 
-  // Start step 5: the epoch sheet's first shift mode, MeasurementEpoch := 0, the
-  // transformation engine created empty.
+  // Start step 5: MeasurementEpoch := 0, the transformation engine created empty.
+  // The epoch sheet's first shift mode is set when the sheet is created.
   void IlkAyarlamalar();
 
   // Start step 6: the surface-polynomial estimator's matrices. Nothing to allocate
@@ -57,23 +65,14 @@ class Program {
   void SetSeparators(Separators separators);
   const Separators& GetSeparators() const { return separators_; }
 
-  // "Standart Parametreler": asks, and on Yes drops an unposted ellipsoid edit and
-  // runs the standard-parameters script; the Elipsoid table is refreshed whether
-  // the script succeeded or not, and a failure then goes on to the caller.
-  void btnDefaltAyarlarClick(UserInterface& ui);
-
-  // The texts of the "Standart Parametreler" question.
-  static constexpr const char* kDefaultParamsCaption = "Onayla";
-  static constexpr const char* kDefaultParamsQuestion =
-      "Elipsoid parametrelerini programın başlangıçtaki ayarlarına döndürmek istiyor musunuz?";
-
-  // The display pattern of both eccentricities.
-  static constexpr const char* kEccentricityPattern = "0.0000000000000000000";
-
   ProgramDatabase& Db() { return database_; }
+  UserInterface& Ui() { return ui_; }
 
-  // Filled from the current Elipsoid row before each conversion run.
-  TEllipsoidParams CurrentEllipsoid{};
+  // The sheets.
+  EllipsoidSheet& Ellipsoids() { return *ellipsoids_; }
+  EpochSheet& Epoch() { return *epoch_; }
+  TransformSheet& Transform() { return *transform_; }
+
   // The epoch of the measurement date of the epoch sheet, decimal year.
   long double MeasurementEpoch = 0.0L;
 
@@ -81,13 +80,15 @@ class Program {
   TDonusum2D* Donusum() const { return donusum_.get(); }
 
  private:
-  void InstallElipsoidEvents();
-
+  UserInterface& ui_;
   std::filesystem::path programFolder_;
   std::filesystem::path formatsFolder_;
   Separators separators_{};
-  ProgramDatabase database_;
+  ProgramDatabase database_;  // before the sheets, which bind to its tables
   std::unique_ptr<TDonusum2D> donusum_;
+  std::unique_ptr<EllipsoidSheet> ellipsoids_;
+  std::unique_ptr<EpochSheet> epoch_;
+  std::unique_ptr<TransformSheet> transform_;
 };
 
 }  // namespace revevora

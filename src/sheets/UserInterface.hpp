@@ -3,9 +3,31 @@
 // window implements this with Qt dialogs, the tests with scripted answers and
 // the command-line tool with its arguments and standard error.
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "sheets/SheetId.hpp"
+
 namespace revevora {
+
+// The answer of the coordinate-type question: the type read (0 Cartesian
+// "No X Y Z", 1 grid "No Sağa Yukarı h") and, for grid, the entry of the zone list
+// chosen (0 → 24°, … 7 → 45°); -1 when the zone list was not enabled.
+struct CoordinateType {
+  int type = 0;
+  int zoneEntry = -1;
+};
+
+// The texts of the coordinate-type dialog.
+struct CoordinateTypeTexts {
+  static constexpr const char* kCaption = "Koordinat Türü";
+  static constexpr const char* kGroupCaption = "Okutulacak Koordinat Türü";
+  static constexpr const char* kItems[2] = {"Kartezyen (No X Y Z)", "Grid (No Saga Yukarı h)"};
+  static constexpr const char* kZoneLabel = "Dilim Orta Merdiyeni";
+  static constexpr const char* kOk = "Tamam";
+  static constexpr const char* kCancel = "İptal";
+  static constexpr const char* kZoneMissing = "Dilim Orta Meridyenini girmelisiniz!";
+};
 
 class UserInterface {
  public:
@@ -30,6 +52,34 @@ class UserInterface {
 
   // Hands a finished workbook to the desktop's spreadsheet program.
   virtual void OpenWorkbook(const std::filesystem::path& file) = 0;
+
+  // The coordinate-type question asked before new points are read; none when the
+  // user cancels. A grid answer always carries a zone entry (the dialog refuses to
+  // close without one).
+  virtual std::optional<CoordinateType> AskCoordinateType() = 0;
+
+  // Makes another sheet the active one (the velocity sheet hands its points to the
+  // epoch sheet and shows it).
+  virtual void ShowSheet(SheetId sheet) = 0;
+
+  // The busy cursor around a long operation; calls nest. Use BusyCursor.
+  virtual void SetBusy(bool busy) = 0;
+
+  // Whether the plot window, when it shows for the velocity sheet, stays above the
+  // main window. A run without a window has no plot window to keep anywhere.
+  virtual bool PlotStaysOnTop() = 0;
+};
+
+// The busy cursor for the lifetime of the object, also when the operation throws.
+class BusyCursor {
+ public:
+  explicit BusyCursor(UserInterface& ui) : ui_(ui) { ui_.SetBusy(true); }
+  ~BusyCursor() { ui_.SetBusy(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  UserInterface& ui_;
 };
 
 }  // namespace revevora

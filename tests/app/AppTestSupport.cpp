@@ -1,9 +1,8 @@
 #include "app/AppTestSupport.hpp"
 
-#include <unistd.h>
+#include <QApplication>
 
-#include <atomic>
-#include <chrono>
+#include "app/CommandList.hpp"
 
 // Qt's libraries (fontconfig, the platform plugin) keep memory until the process
 // ends, which LeakSanitizer would report as leaks of every window test. The test's
@@ -34,19 +33,21 @@ std::vector<std::string>& LoopErrors() {
   return errors;
 }
 
-ProgramFolder::ProgramFolder() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("revevora-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-  std::filesystem::copy(std::filesystem::path(REVEVORA_PROGRAM_DIR) / "SQL", path_ / "SQL",
-                        std::filesystem::copy_options::recursive);
+void WindowTest::SetUp() {
+  App();
+  LoopErrors().clear();
+  window = std::make_unique<TfrmMain>(folder.path(), &ui);
 }
 
-ProgramFolder::~ProgramFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+void WindowTest::TearDown() {
+  EXPECT_TRUE(LoopErrors().empty()) << LoopErrors().front();
+  LoopErrors().clear();
+  window.reset();
+}
+
+void WindowTest::Idle() {
+  window->commands().UpdateAll();
+  QApplication::processEvents();
 }
 
 }  // namespace revevora::test

@@ -12,15 +12,16 @@
 
 #include "app/AppTestSupport.hpp"
 #include "app/DataGrid.hpp"
-#include "app/DonusumView.hpp"
-#include "app/ElipsoidView.hpp"
-#include "app/EpokKaydirmaView.hpp"
+#include "app/TransformView.hpp"
+#include "app/EllipsoidView.hpp"
+#include "app/EpochView.hpp"
 #include "app/GridNavigator.hpp"
-#include "app/HakkindaView.hpp"
-#include "app/HizKestirimiView.hpp"
+#include "app/AboutView.hpp"
+#include "app/VelocityView.hpp"
 #include "app/PageControl.hpp"
 #include "app/TableModel.hpp"
 #include "app/TfrmMain.hpp"
+#include "sheets/TransformSheet.hpp"
 
 namespace revevora {
 namespace {
@@ -28,20 +29,10 @@ namespace {
 using test::App;
 using test::LoopErrors;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::WindowTest {
  protected:
-  void SetUp() override {
-    App();
-    LoopErrors().clear();
-    window = std::make_unique<TfrmMain>(folder.path(), &ui);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(LoopErrors().empty()) << LoopErrors().front();
-    LoopErrors().clear();
-    window.reset();
-  }
 
-  ElipsoidView& sheet() { return *window->sht_ElipsoidParams; }
+  EllipsoidView& sheet() { return *window->sht_ElipsoidParams; }
   int current() { return window->myPageControl->currentIndex(); }
   std::vector<int> VisibleMarkers() {
     std::vector<int> visible;
@@ -60,9 +51,6 @@ class MainWindowTest : public ::testing::Test {
     return -1;
   }
 
-  test::ProgramFolder folder;
-  test::ScriptedUi ui;
-  std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(MainWindowTest, OpensWithSixSheetsInOrderAndFullCaption) {
@@ -143,9 +131,9 @@ TEST_F(MainWindowTest, LeavingTheFormatSheetHidesTheHelpUntilAskedAgain) {
   EXPECT_FALSE(window->Timer1->isActive());
 }
 
-TEST_F(MainWindowTest, NoSheetChangeWhileTheSearchStatusBarShows) {
+TEST_F(MainWindowTest, NoSheetChangeWhileTheSearchRuns) {
   window->myPageControl->setCurrentIndex(TfrmMain::kDonusum);
-  window->shDonusum->DurumCubugu->show();
+  window->program().Transform().SetSearchRunning(true);
   window->myPageControl->setCurrentIndex(TfrmMain::kHizKestir);
   EXPECT_EQ(current(), TfrmMain::kDonusum);
   // By mouse on the tab bar as well.
@@ -154,7 +142,7 @@ TEST_F(MainWindowTest, NoSheetChangeWhileTheSearchStatusBarShows) {
   EXPECT_EQ(current(), TfrmMain::kDonusum);
   EXPECT_TRUE(window->shDonusum->isVisibleTo(window.get()));
 
-  window->shDonusum->DurumCubugu->hide();
+  window->program().Transform().SetSearchRunning(false);
   window->myPageControl->setCurrentIndex(TfrmMain::kHizKestir);
   EXPECT_EQ(current(), TfrmMain::kHizKestir);
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "ReportTestSupport.hpp"
-#include "WorkbookReadBack.hpp"
+#include "support/WorkbookReadBack.hpp"
 #include "reports/ReportFiles.hpp"
 #include "reports/Workbook.hpp"
 

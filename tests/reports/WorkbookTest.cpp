@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "ReportTestSupport.hpp"
-#include "WorkbookReadBack.hpp"
+#include "support/WorkbookReadBack.hpp"
 #include "common/Error.hpp"
 #include "reports/Workbook.hpp"
 

@@ -9,6 +9,7 @@
 #include "EpochTestSupport.hpp"
 #include "geodesy/AngleText.hpp"
 #include "reports/CellValue.hpp"
+#include "support/WorkbookReadBack.hpp"
 #include "sheets/CommonReportKeys.hpp"
 
 namespace revevora::testing {
@@ -19,15 +20,16 @@ using std::chrono::month;
 using std::chrono::year;
 using std::chrono::year_month_day;
 
-// What openpyxl reads: cell texts by "sheet!A1" (numbers in repr), row heights by
-// "sheet!row", and the sheet names.
+// The facts of the shared read-back keyed "sheet!A1" and "sheet!row", which keeps
+// the checks below short.
 struct ReadBack {
-  std::string sheets;
+  std::string sheets;  // joined by ","
   std::map<std::string, std::string> cells;
+  std::map<std::string, double> numbers;
   std::map<std::string, double> heights;
 
-  double Number(const std::string& key) const { return std::stod(cells.at(key)); }
-  bool Has(const std::string& key) const { return cells.count(key) > 0; }
+  double Number(const std::string& key) const { return numbers.at(key); }
+  bool Has(const std::string& key) const { return cells.count(key) + numbers.count(key) > 0; }
   double Height(const std::string& key) const {
     const auto it = heights.find(key);
     return it == heights.end() ? 0.0 : it->second;
@@ -35,32 +37,15 @@ struct ReadBack {
 };
 
 ReadBack ReadWorkbook(const std::filesystem::path& file) {
-  const std::string command = std::string(REVEVORA_SYSTEM_PYTHON) +
-                              " '" REVEVORA_SOURCE_DIR "/tests/sheets/dump_workbook.py' '" +
-                              file.string() + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string output;
-  char buffer[4096];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) output += buffer;
+  const test::ReadBack wb = test::ReadWorkbook(file);
   ReadBack r;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<std::string> f;
-    std::size_t start = 0, tab;
-    while ((tab = line.find('\t', start)) != std::string::npos) {
-      f.push_back(line.substr(start, tab - start));
-      start = tab + 1;
-    }
-    f.push_back(line.substr(start));
-    if (f[0] == "SHEETS") {
-      for (std::size_t i = 1; i < f.size(); ++i) r.sheets += (i > 1 ? "," : "") + f[i];
-    } else if (f[0] == "CELL" && f.size() == 5) {
-      r.cells[f[1] + "!" + f[2]] = f[4];
-    } else if (f[0] == "HEIGHT" && f.size() == 4) {
-      r.heights[f[1] + "!" + f[2]] = std::stod(f[3]);
-    }
-  }
+  for (const std::string& sheet : wb.sheets) r.sheets += (r.sheets.empty() ? "" : ",") + sheet;
+  for (const auto& [sheet, cells] : wb.text)
+    for (const auto& [cell, text] : cells) r.cells[sheet + "!" + cell] = text;
+  for (const auto& [sheet, cells] : wb.number)
+    for (const auto& [cell, value] : cells) r.numbers[sheet + "!" + cell] = value;
+  for (const auto& [sheet, rows] : wb.height)
+    for (const auto& [row, points] : rows) r.heights[sheet + "!" + std::to_string(row)] = points;
   return r;
 }
 

@@ -142,6 +142,17 @@ TEST_F(EpochSheetTest, MeasurementDateOfALeapYearInBothModesAndClearing) {
   EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2007.0 + 1.0 / 365.25);
   EXPECT_DOUBLE_EQ(At(0, "EPOK2"), epoch);
   EXPECT_EQ(Sheet().TarihText(), "");
+
+  // Every day of 1899 is the empty date, not only 30/12/1899: nothing is written.
+  for (const year_month_day empty : {year_month_day{year(1899), month(12), day(31)},
+                                     year_month_day{year(1899), month(1), day(1)}}) {
+    Sheet().edOlcuTarihiDateTimeChange(jan1);
+    Sheet().edOlcuTarihiDateTimeChange(std::nullopt);
+    Sheet().edOlcuTarihiDateTimeChange(empty);
+    EXPECT_EQ(Sheet().SonucOlcuTarihText(), ".........");
+    EXPECT_FALSE(Sheet().OlcuTarihi().has_value());
+    EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2007.0 + 1.0 / 365.25);
+  }
 }
 
 TEST_F(EpochSheetTest, ReferenceEpochsFillTheirColumnBlankAsZeroAndRefuseOutOfRange) {
@@ -155,8 +166,8 @@ TEST_F(EpochSheetTest, ReferenceEpochsFillTheirColumnBlankAsZeroAndRefuseOutOfRa
     EXPECT_FALSE(Sheet().edDayanakRefEpokChange(refused)) << refused;
     EXPECT_DOUBLE_EQ(Sheet().DayanakRefEpok(), 2005.0);
   }
-  EXPECT_EQ(ui.informations.size(), 3u);
-  EXPECT_EQ(ui.informations[0], "Dayanak Nok. Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
+  EXPECT_EQ(ui.information.size(), 3u);
+  EXPECT_EQ(ui.information[0], "Dayanak Nok. Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
   EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2005.0);
 }
 
@@ -236,7 +247,7 @@ TEST_F(EpochSheetTest, ComputeFillsEveryRowAndShowsDegreeText) {
   Nokta().MoveTo(1);
   ASSERT_TRUE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
   Sheet().actCalculateCogAndGridCoordinatesExecute();
-  EXPECT_TRUE(ui.informations.empty());
+  EXPECT_TRUE(ui.information.empty());
   EXPECT_EQ(Nokta().RecNo(), 1);  // the cursor stays where the user left it
   for (int row = 0; row < 5; ++row) {
     EXPECT_FALSE(NullAt(row, "GridX")) << row;
@@ -257,8 +268,8 @@ TEST_F(EpochSheetTest, WithoutAZoneOnlyGeographicCoordinatesAreComputed) {
   Sheet().ElipsoidSec(kGrs80);
   Sheet().SetDOMEntry(std::nullopt);
   Sheet().actCalculateCogAndGridCoordinatesExecute();
-  ASSERT_EQ(ui.informations.size(), 1u);
-  EXPECT_NE(ui.informations[0].find("Dilim Orta Meridyeni"), std::string::npos);
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_NE(ui.information[0].find("Dilim Orta Meridyeni"), std::string::npos);
   EXPECT_FALSE(NullAt(0, "ENLEM"));
   EXPECT_TRUE(NullAt(0, "GridX"));
   EXPECT_TRUE(NullAt(0, "GridY"));
@@ -288,36 +299,51 @@ TEST_F(EpochSheetTest, RightSourceWithoutCoordinatesDisablesComputeAndClearsDeri
   ASSERT_FALSE(NullAt(0, "ENLEM"));
   EXPECT_FALSE(Sheet().SagKaynakEnabled());  // the current row has no X2
   Sheet().rgCografiGridSecimChanging(1);
-  EXPECT_FALSE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
-  for (int row = 0; row < 5; ++row)
-    for (const char* column : {"ENLEM", "BOYLAM", "h_Elipsoidal", "GridX", "GridY", "GridZ"})
-      EXPECT_EQ(At(row, column), 0.0) << row << column;
-  // Nothing left to clear: the rule does not reread the table again.
+
+  // The rule only reads: the derived values are still there after it.
   int resets = 0;
   struct Counter : TableListener {
     int& n;
     explicit Counter(int& c) : n(c) {}
     void TableReset(Table&) override { ++n; }
-    void RowChanged(Table&, int) override {}
+    void RowChanged(Table&, int) override { ++n; }
     void CurrentChanged(Table&) override {}
-    void StateChanged(Table&) override {}
+    void StateChanged(Table&) override { ++n; }
   } counter(resets);
   Nokta().AddListener(&counter);
   EXPECT_FALSE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
+  EXPECT_EQ(resets, 0);
+  EXPECT_FALSE(NullAt(0, "ENLEM"));
+
+  Sheet().ClearDerivedWithoutSource();
+  for (int row = 0; row < 5; ++row)
+    for (const char* column : {"ENLEM", "BOYLAM", "h_Elipsoidal", "GridX", "GridY", "GridZ"})
+      EXPECT_EQ(At(row, column), 0.0) << row << column;
+  // Nothing left to clear: the table is not reread again.
+  resets = 0;
+  Sheet().ClearDerivedWithoutSource();
   Nokta().RemoveListener(&counter);
   EXPECT_EQ(resets, 0);
 
-  // Nor does it scan the table again at every idle moment: a value written behind
-  // the table's back stays until the table changes, then it is cleared.
+  // Nor is it scanned again while unchanged: a value written behind the table's
+  // back stays until the table changes, then it is cleared.
   program.Db().db.ExecSQL("update memory nokta set GridX = 5");
-  EXPECT_FALSE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
+  Sheet().ClearDerivedWithoutSource();
   Query written(program.Db().db);
   written.SetSQL("select max(GridX) as M from memory nokta");
   written.Open();
   EXPECT_EQ(written.AsFloat("M"), 5.0);
   Nokta().Refresh();
-  EXPECT_FALSE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
+  Sheet().ClearDerivedWithoutSource();
   for (int row = 0; row < 5; ++row) EXPECT_EQ(At(row, "GridX"), 0.0) << row;
+
+  // A click on the side without a source clears as well.
+  Sheet().rgCografiGridSecimChanging(0);
+  Sheet().actCalculateCogAndGridCoordinatesExecute();
+  ASSERT_NE(At(0, "GridX"), 0.0);
+  Sheet().rgCografiGridSecimChanging(1);
+  Sheet().rgCografiGridSecimClick();
+  EXPECT_EQ(At(0, "GridX"), 0.0);
 }
 
 // --- Coordinate files -----------------------------------------------------------------

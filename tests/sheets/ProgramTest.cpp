@@ -1,49 +1,24 @@
-// The program-wide state and start steps without a window.
+// The program-wide state, its start steps and the ellipsoid sheet, without a window.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <deque>
 #include <filesystem>
 
 #include "data/Field.hpp"
+#include "data/Query.hpp"
+#include "sheets/EllipsoidSheet.hpp"
+#include "sheets/EpochSheet.hpp"
 #include "sheets/Program.hpp"
-#include "sheets/UserInterface.hpp"
+#include "sheets/TransformSheet.hpp"
+#include "support/ProgramFolder.hpp"
+#include "support/ScriptedUi.hpp"
 #include "transform/Donusum_2D.hpp"
 
 namespace revevora {
 namespace {
 
-class AnsweringUi : public UserInterface {
- public:
-  bool DosyadanOkuSor(const std::string&, std::string&, const std::string&, const std::string&,
-                      bool) override {
-    return false;
-  }
-  void ShowErrorMessage(const std::string& text) override { ADD_FAILURE() << text; }
-  void ShowInformation(const std::string& text) override { ADD_FAILURE() << text; }
-  bool AskYesNo(const std::string& caption, const std::string& text) override {
-    asked.push_back(caption + "|" + text);
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  void OpenWorkbook(const std::filesystem::path&) override {}
-  std::deque<bool> answers;
-  std::vector<std::string> asked;
-};
-
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder = std::filesystem::temp_directory_path() /
-             ("revevora-program-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy(std::filesystem::path(REVEVORA_PROGRAM_DIR) / "SQL", folder / "SQL");
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
   void Start(Program& program) {
     program.SetProgramFolder(folder);
@@ -54,7 +29,9 @@ class ProgramTest : public ::testing::Test {
   }
   static bool LocateGrs80(Table& t) { return t.Locate("ADI", Value{std::string("GRS80")}); }
 
-  std::filesystem::path folder;
+  test::ProgramFolder programFolder;
+  const std::filesystem::path& folder = programFolder.path();
+  test::ScriptedUi ui;
 };
 
 TEST(ProgramAboutTest, AboutLinesInOrder) {
@@ -69,7 +46,7 @@ TEST(ProgramAboutTest, AboutLinesInOrder) {
 }
 
 TEST_F(ProgramTest, StartStepsBuildTheRunState) {
-  Program program;
+  Program program{ui};
   EXPECT_EQ(program.Donusum(), nullptr);
   program.MeasurementEpoch = 2005.5L;
   Start(program);
@@ -85,7 +62,7 @@ TEST_F(ProgramTest, StartStepsBuildTheRunState) {
 TEST_F(ProgramTest, EccentricitiesShowNineteenDecimalsWithTheUsersSeparator) {
   for (const Separators sep : {kPointSeparators, kTurkishSeparators}) {
     SCOPED_TRACE(sep.decimal);
-    Program program;
+    Program program{ui};
     program.SetSeparators(sep);
     Start(program);
     Table& t = program.Db().tbElipsoid;
@@ -109,7 +86,7 @@ TEST_F(ProgramTest, EccentricitiesShowNineteenDecimalsWithTheUsersSeparator) {
 }
 
 TEST_F(ProgramTest, StandardParametersAskFirstAndRestoreOnYes) {
-  Program program;
+  Program program{ui};
   Start(program);
   Table& t = program.Db().tbElipsoid;
   ASSERT_TRUE(LocateGrs80(t));
@@ -118,26 +95,79 @@ TEST_F(ProgramTest, StandardParametersAskFirstAndRestoreOnYes) {
   t.FieldByName("Byk_Eksen_a").SetFloat(1.0);
   t.Post();
 
-  AnsweringUi ui;
   ui.answers = {false, true};
-  program.btnDefaltAyarlarClick(ui);
+  program.Ellipsoids().btnDefaltAyarlarClick();
   ASSERT_TRUE(LocateGrs80(t));
   EXPECT_EQ(t.FieldByName("Byk_Eksen_a").AsFloat(), 1.0);
 
   t.Edit();
   t.FieldByName("Kck_Eksen_b").SetFloat(2.0);  // unposted
-  program.btnDefaltAyarlarClick(ui);
+  program.Ellipsoids().btnDefaltAyarlarClick();
   EXPECT_EQ(t.State(), TableState::Browse);
   ASSERT_TRUE(LocateGrs80(t));
   EXPECT_EQ(t.FieldByName("Byk_Eksen_a").AsFloat(), a);
   EXPECT_NE(t.FieldByName("Kck_Eksen_b").AsFloat(), 2.0);
-  ASSERT_EQ(ui.asked.size(), 2u);
-  EXPECT_EQ(ui.asked[0], std::string("Onayla|") + Program::kDefaultParamsQuestion);
+  ASSERT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(ui.questions[0], std::string("Onayla|") + EllipsoidSheet::kDefaultParamsQuestion);
+}
+
+// The ellipsoid look-ups read stored rows: a computation in another sheet neither
+// moves the ellipsoid grid's cursor nor posts or drops an edit pending there.
+TEST_F(ProgramTest, EllipsoidLookUpsNeverMoveTheTablesCursor) {
+  Program program{ui};
+  Start(program);
+  Table& t = program.Db().tbElipsoid;
+  t.Last();
+  const int row = t.RecNo();
+  t.Edit();
+  t.FieldByName("Byk_Eksen_a").SetFloat(7.0);  // pending in the grid
+
+  const EllipsoidSheet& e = program.Ellipsoids();
+  const auto grs80 = e.FindElipsoidId("GRS80");
+  ASSERT_TRUE(grs80.has_value());
+  EXPECT_EQ(e.ElipsoidName(*grs80), "GRS80");
+  const TEllipsoidParams p = e.GetElipsoidParams(*grs80);
+  EXPECT_DOUBLE_EQ(static_cast<double>(p.a), 6378137.0);
+  EXPECT_NEAR(static_cast<double>(1.0L / p.f), 298.257222101, 1e-9);
+  EXPECT_EQ(e.Choices().size(), 10u);
+  EXPECT_EQ(e.Choices().front().name, "GRS80");
+  EXPECT_FALSE(e.ElipsoidName(999).has_value());
+  EXPECT_FALSE(e.FindElipsoidId("grs80").has_value());
+  try {
+    e.GetElipsoidParams(999);
+    ADD_FAILURE() << "an unknown ID was found";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "Elipsoid Bulunamadı");
+  }
+
+  EXPECT_EQ(t.RecNo(), row);
+  EXPECT_EQ(t.State(), TableState::Edit);
+  EXPECT_EQ(t.FieldByName("Byk_Eksen_a").AsFloat(), 7.0);
+  t.Cancel();
+
+  // A posted change reaches the next look-up and the list.
+  t.Append();
+  t.FieldByName("ADI").SetText("Deneme");
+  t.FieldByName("Byk_Eksen_a").SetFloat(6378000.0);
+  t.FieldByName("BasiklikTersi").SetFloat(300.0);
+  t.Post();
+  const auto added = e.FindElipsoidId("Deneme");
+  ASSERT_TRUE(added.has_value());
+  EXPECT_EQ(e.Choices().size(), 11u);
+  EXPECT_DOUBLE_EQ(static_cast<double>(e.GetElipsoidParams(*added).a), 6378000.0);
+}
+
+TEST_F(ProgramTest, TheOwnerHoldsEverySheetOnItsTables) {
+  Program program{ui};
+  Start(program);
+  EXPECT_EQ(&program.Epoch().Nokta(), &program.Db().tbNokta);
+  EXPECT_EQ(&program.Ellipsoids().Elipsoid(), &program.Db().tbElipsoid);
+  EXPECT_FALSE(program.Transform().SearchRunning());
 }
 
 TEST_F(ProgramTest, AFailingStepRaisesAndLeavesTheEarlierState) {
   std::filesystem::remove(folder / "SQL" / "ElipsoidTbCreate.SQL");
-  Program program;
+  Program program{ui};
   program.SetProgramFolder(folder);
   EXPECT_THROW(program.DbFilecontrol(), Error);
   EXPECT_EQ(program.Donusum(), nullptr);

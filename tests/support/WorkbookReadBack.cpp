@@ -1,4 +1,4 @@
-#include "WorkbookReadBack.hpp"
+#include "support/WorkbookReadBack.hpp"
 
 #include <cstdio>
 #include <sstream>
@@ -67,7 +67,7 @@ double ReadBack::Height(const std::string& sheet, int row) const {
 }
 
 ReadBack ReadWorkbook(const std::filesystem::path& file) {
-  const std::string script = std::string(REVEVORA_SOURCE_DIR) + "/tests/reports/read_workbook.py";
+  const std::string script = std::string(REVEVORA_SOURCE_DIR) + "/tests/support/read_workbook.py";
   const std::string command =
       "/usr/bin/python3 " + Quote(script) + " " + Quote(file.string()) + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");

@@ -1,0 +1,122 @@
+// Takes the README's screenshots: the main window at 1366×768 on a real display,
+// driven as a user would drive it, each picture saved as a PNG.
+//
+//   revevora-screenshots OUTPUT_FOLDER POINT_FILE
+//
+// Run by scripts/screenshots.sh under Xvfb. The program folder is the folder of
+// this executable, as for the program itself; data.abs is made in a temporary copy.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <iostream>
+
+#include "app/CommandList.hpp"
+#include "app/DataGrid.hpp"
+#include "app/EllipsoidView.hpp"
+#include "app/EpochTableModel.hpp"
+#include "app/EpochView.hpp"
+#include "app/PageControl.hpp"
+#include "app/TfrmMain.hpp"
+#include "sheets/UserInterface.hpp"
+
+namespace {
+
+using namespace revevora;
+
+// Answers the one file prompt with the point file; anything shown is printed.
+class TourUi : public UserInterface {
+ public:
+  explicit TourUi(std::string file) : file_(std::move(file)) {}
+  bool DosyadanOkuSor(const std::string&, std::string& fileName, const std::string&,
+                      const std::string&, bool) override {
+    fileName = file_;
+    return true;
+  }
+  void ShowErrorMessage(const std::string& text) override { std::cerr << "Hata: " << text << '\n'; }
+  void ShowInformation(const std::string& text) override { std::cerr << text << '\n'; }
+  bool AskYesNo(const std::string&, const std::string&) override { return false; }
+  void OpenWorkbook(const std::filesystem::path&) override {}
+  std::optional<CoordinateType> AskCoordinateType() override { return std::nullopt; }
+  void ShowSheet(SheetId) override {}
+  void SetBusy(bool) override {}
+  bool PlotStaysOnTop() override { return false; }
+
+ private:
+  std::string file_;
+};
+
+void Settle(TfrmMain& window) {
+  window.commands().UpdateAll();
+  QApplication::processEvents();
+}
+
+bool Save(TfrmMain& window, const QString& folder, const char* name) {
+  Settle(window);
+  const QString path = folder + QStringLiteral("/") + QString::fromLatin1(name);
+  if (!window.grab().save(path)) {
+    std::cerr << "yazılamadı: " << path.toStdString() << '\n';
+    return false;
+  }
+  std::cout << path.toStdString() << '\n';
+  return true;
+}
+
+void Choose(QComboBox* box, const QString& text) {
+  const int index = box->findText(text);
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 3) {
+    std::cerr << "Kullanım: revevora-screenshots ÇIKTI_KLASÖRÜ NOKTA_DOSYASI\n";
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(out);
+
+  // A private copy of the program folder, so no data.abs is left behind.
+  QTemporaryDir temporary;
+  const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
+  const std::filesystem::path folder = temporary.path().toStdString();
+  std::filesystem::copy(programDir / "SQL", folder / "SQL",
+                        std::filesystem::copy_options::recursive);
+
+  TourUi ui(argv[2]);
+  TfrmMain window(folder, &ui);
+  window.resize(1366, 768);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+
+  bool ok = true;
+  window.btnTutgaFrmtHelpClick();  // the ellipsoid sheet with a format help on
+  ok &= Save(window, out, "elipsoid.png");
+
+  window.myPageControl->setCurrentIndex(TfrmMain::kEpokKaydir);
+  EpochView& view = *window.sht_EpokKaydir;
+  view.actNoktaOku->trigger();
+  Choose(view.cbElipsoidSec, QStringLiteral("GRS80"));
+  view.edDayanakRefEpok->setText(QStringLiteral("2005"));
+  emit view.edDayanakRefEpok->textEdited(view.edDayanakRefEpok->text());
+  view.edOlcuTarihi->setDate(QDate(2008, 5, 15));
+  Settle(window);
+  view.actOtele->trigger();
+  Settle(window);
+  view.actCalculateCogAndGridCoordinates->trigger();
+  view.grids[0]->setCurrentIndex(view.models[0]->index(0, 0));
+  ok &= Save(window, out, "epoch-1.png");
+
+  Settle(window);
+  view.rgCografiGridSecimItems[1]->click();
+  view.tabGorunum->setCurrentIndex(1);
+  ok &= Save(window, out, "epoch-2.png");
+  view.tabGorunum->setCurrentIndex(2);
+  ok &= Save(window, out, "epoch-3.png");
+  return ok ? 0 : 1;
+}
