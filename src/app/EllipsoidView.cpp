@@ -16,7 +16,7 @@ namespace revevora {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, bool bold = false, bool italic = false,
+QLabel* HelpLabel(QWidget* parent, const QString& text, bool bold = false, bool italic = false,
                   const QColor& color = QColor()) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);  // the format lines align their columns with spaces
@@ -38,8 +38,8 @@ QWidget* OptionalPart(QWidget* parent, const QString& text, const QColor& color)
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(MakeLabel(box, text, true, false, color), 0, Qt::AlignLeft);
-  layout->addWidget(MakeLabel(box, QStringLiteral("İsteğe bağlı"), false, true, color), 0,
+  layout->addWidget(HelpLabel(box, text, true, false, color), 0, Qt::AlignLeft);
+  layout->addWidget(HelpLabel(box, QStringLiteral("İsteğe bağlı"), false, true, color), 0,
                     Qt::AlignLeft);
   return box;
 }
@@ -51,7 +51,7 @@ QWidget* FormatLine(QWidget* parent, const QString& columns,
   auto* layout = new QHBoxLayout(line);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(10);
-  layout->addWidget(MakeLabel(line, columns, true), 0, Qt::AlignTop);
+  layout->addWidget(HelpLabel(line, columns, true), 0, Qt::AlignTop);
   for (const auto& [text, color] : optional) {
     layout->addWidget(OptionalPart(line, text, color), 0, Qt::AlignTop);
   }
@@ -62,7 +62,7 @@ QWidget* FormatLine(QWidget* parent, const QString& columns,
 
 QLabel* MakeMarker(QWidget* parent, const char* name) {
   // The marker points back at its format line.
-  QLabel* marker = MakeLabel(parent, QStringLiteral("⇦"), true, false, Qt::red);
+  QLabel* marker = HelpLabel(parent, QStringLiteral("⇦"), true, false, Qt::red);
   marker->setObjectName(QString::fromLatin1(name));
   QFont font = marker->font();
   font.setPointSize(20);
@@ -120,11 +120,11 @@ QWidget* EllipsoidView::BuildFormatHelp() {
   pnlDosyaFormatlari->setObjectName(QStringLiteral("pnlDosyaFormatlari"));
   QWidget* panel = pnlDosyaFormatlari;
 
-  lbl1 = MakeLabel(panel, QStringLiteral("Hızı Kestirilecek Noktalara ait dosya formatı =>"));
+  lbl1 = HelpLabel(panel, QStringLiteral("Hızı Kestirilecek Noktalara ait dosya formatı =>"));
   lbl1->setObjectName(QStringLiteral("lbl1"));
-  lbl2 = MakeLabel(panel, QStringLiteral("Tutga Noktalarına ait dosya formatı =>"));
+  lbl2 = HelpLabel(panel, QStringLiteral("Tutga Noktalarına ait dosya formatı =>"));
   lbl2->setObjectName(QStringLiteral("lbl2"));
-  lbl3 = MakeLabel(panel, QStringLiteral("Dayanak ya da Yeni Noktalara ait dosya formatı =>"));
+  lbl3 = HelpLabel(panel, QStringLiteral("Dayanak ya da Yeni Noktalara ait dosya formatı =>"));
   lbl3->setObjectName(QStringLiteral("lbl3"));
 
   QWidget* line1 = FormatLine(
@@ -140,7 +140,7 @@ QWidget* EllipsoidView::BuildFormatHelp() {
   lbFormat2 = MakeMarker(panel, "lbFormat2");
   lbFormat3 = MakeMarker(panel, "lbFormat3");
 
-  lblNot = MakeLabel(panel, QStringLiteral(" NOT : Verileri (No, X, Y, Z vb. gibi) birbirlerinden "
+  lblNot = HelpLabel(panel, QStringLiteral(" NOT : Verileri (No, X, Y, Z vb. gibi) birbirlerinden "
                                            "ayırmak için Boşluk karakteri ya da Tab "
                                            "kullanılabilir. Farketmez."));
   lblNot->setObjectName(QStringLiteral("lblNot"));

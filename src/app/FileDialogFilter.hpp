@@ -1,5 +1,5 @@
 #pragma once
-// The file prompt's filters are written as the program has always written them:
+// The sheets write file prompt filters in one form:
 // pairs of description and pattern joined by "|" ("Tüm Dosyalar|*.*|Txt Dosyası|*.txt"),
 // with the default extension as a pattern ("*.txt"). Qt's dialog wants one
 // "Description (patterns)" entry per pair and a bare suffix, and its patterns are

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/WorkbookReadBack.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,12 +126,8 @@ TEST_F(CliTest, ShiftComputeAndWriteGridFileAndWorkbook) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
   }
 
-  const std::string sheets = REVEVORA_SYSTEM_PYTHON
-                             " -c \"import sys, openpyxl; "
-                             "print(','.join(openpyxl.load_workbook(sys.argv[1]).sheetnames))\" " +
-                             In("rapor.xlsx") + " > " + In("sheets.txt");
-  ASSERT_EQ(std::system(sheets.c_str()), 0);
-  EXPECT_EQ(Slurp(folder / "sheets.txt"), "GRID,KART,COG\n");
+  EXPECT_EQ(revevora::test::ReadWorkbook(folder / "rapor.xlsx").sheets,
+            (std::vector<std::string>{"GRID", "KART", "COG"}));
 }
 
 TEST_F(CliTest, DecimalCommaForFilesPointForStandardOutput) {
