@@ -22,6 +22,7 @@
 #include <string>
 
 #include "data/ColumnDef.hpp"
+#include "data/TableEvent.hpp"
 #include "data/Value.hpp"
 
 namespace revevora {
@@ -68,8 +69,9 @@ class Field {
 
   std::string DisplayFormat;
   std::string EditFormat;
-  std::function<void(Field&)> OnChange;
-  // Replaces the text conversion: (field, row, value, text out, displayText).
+  TableEvent<Field&> OnChange;  // several handlers, run in the order added
+  // One handler, as it produces one text. Replaces the text conversion: (field, row,
+  // value, text out, displayText).
   std::function<void(const Field&, int, const Value&, std::string&, bool)> OnGetText;
 
  private:

@@ -118,8 +118,8 @@ void Table::Open() {
   eof_ = rows_.empty();
   SetState(TableState::Browse);
   NotifyReset();
-  if (AfterOpen) AfterOpen(*this);
-  if (!rows_.empty() && AfterScroll) AfterScroll(*this);
+  AfterOpen(*this);
+  if (!rows_.empty()) AfterScroll(*this);
 }
 
 void Table::Close() {
@@ -174,7 +174,7 @@ void Table::SetCurrent(int row, bool scrolled) {
   const bool moved = row != current_;
   current_ = row;
   if (moved) NotifyCurrent();
-  if (moved && scrolled && AfterScroll) AfterScroll(*this);
+  if (moved && scrolled) AfterScroll(*this);
 }
 
 void Table::First() {
@@ -227,7 +227,7 @@ void Table::Append() {
   bof_ = eof_ = false;
   SetState(TableState::Insert);
   NotifyReset();
-  if (OnNewRecord) OnNewRecord(*this);
+  OnNewRecord(*this);
 }
 
 void Table::Insert() {
@@ -239,7 +239,7 @@ void Table::Insert() {
   bof_ = eof_ = false;
   SetState(TableState::Insert);
   NotifyReset();
-  if (OnNewRecord) OnNewRecord(*this);
+  OnNewRecord(*this);
 }
 
 void Table::Edit() {
@@ -256,7 +256,7 @@ void Table::Edit() {
 void Table::Post() {
   CheckActive();
   if (state_ != TableState::Edit && state_ != TableState::Insert) return;
-  if (BeforePost) BeforePost(*this);
+  BeforePost(*this);
   sqlite3_stmt* stmt =
       state_ == TableState::Insert ? statements_->insert.get() : statements_->update.get();
   for (std::size_t i = 0; i < buffer_.size(); ++i)
@@ -304,7 +304,7 @@ void Table::Delete() {
   }
   if (state_ == TableState::Edit) Cancel();
   if (rows_.empty()) throw DatabaseError("'" + name_ + "' tablosunda silinecek kayıt yok");
-  if (BeforeDelete) BeforeDelete(*this);
+  BeforeDelete(*this);
   sqlite3_stmt* stmt = statements_->remove.get();
   BindValue(db_, stmt, 1, rows_[current_].rowid);
   const int rc = sqlite3_step(stmt);
@@ -315,7 +315,7 @@ void Table::Delete() {
   eof_ = rows_.empty();
   bof_ = current_ <= 0;
   NotifyReset();
-  if (!rows_.empty() && AfterScroll) AfterScroll(*this);
+  if (!rows_.empty()) AfterScroll(*this);
 }
 
 bool Table::Locate(const std::string& fieldName, const Value& value) {
@@ -432,7 +432,7 @@ void Table::AssignField(Field& field, Value value) {
   if (state_ != TableState::Edit && state_ != TableState::Insert)
     throw DatabaseError("'" + name_ + "' tablosu düzenleme ya da ekleme kipinde değil");
   buffer_[static_cast<std::size_t>(field.Index())] = std::move(value);
-  if (field.OnChange) field.OnChange(field);
+  field.OnChange(field);
   NotifyRow(current_);
 }
 

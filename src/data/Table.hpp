@@ -26,6 +26,7 @@
 #include "common/Separators.hpp"
 #include "data/Database.hpp"
 #include "data/Field.hpp"
+#include "data/TableEvent.hpp"
 #include "data/Value.hpp"
 
 namespace revevora {
@@ -128,11 +129,12 @@ class Table {
   void AddListener(TableListener* listener);
   void RemoveListener(TableListener* listener);
 
-  std::function<void(Table&)> OnNewRecord;
-  std::function<void(Table&)> BeforePost;
-  std::function<void(Table&)> BeforeDelete;
-  std::function<void(Table&)> AfterScroll;
-  std::function<void(Table&)> AfterOpen;
+  // Each event takes several handlers, run in the order added (see TableEvent).
+  TableEvent<Table&> OnNewRecord;
+  TableEvent<Table&> BeforePost;
+  TableEvent<Table&> BeforeDelete;
+  TableEvent<Table&> AfterScroll;
+  TableEvent<Table&> AfterOpen;
 
  private:
   friend class Field;

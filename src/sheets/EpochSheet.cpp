@@ -67,23 +67,23 @@ EpochSheet::EpochSheet(Program& program, UserInterface& ui)
       ui_(ui),
       noktaWatch_(std::make_unique<NoktaWatch>(program.Db().tbNokta, derivedMayRemain_)) {
   Table& nokta = Nokta();
-  nokta.AfterOpen = [this](Table& table) {
+  nokta.AfterOpen.Add([this](Table& table) {
     BindNokta(table);
     side_ = 0;  // every opening starts from the left coordinates
     Changed();
-  };
+  });
   if (nokta.Active()) BindNokta(nokta);
   UpdateShiftModeCaptions(0);
 }
 
 EpochSheet::~EpochSheet() {
   Table& nokta = Nokta();
-  nokta.AfterOpen = nullptr;
+  nokta.AfterOpen.Clear();
   try {
     for (const char* name : {"ENLEM", "BOYLAM", "Elipsoid_ID"}) {
       if (Field* field = nokta.FindField(name)) {
         field->OnGetText = nullptr;
-        field->OnChange = nullptr;
+        field->OnChange.Clear();
       }
     }
   } catch (...) {  // a closed connection has nothing left to unbind
@@ -132,7 +132,9 @@ void EpochSheet::BindNokta(Table& table) {
       }
     }
   };
-  elipsoid.OnChange = [this](Field& field) { tbNoktaElipsoid_IDChange(field); };
+  // Fields outlive a reopening, which binds again: replace this sheet's handler.
+  elipsoid.OnChange.Clear();
+  elipsoid.OnChange.Add([this](Field& field) { tbNoktaElipsoid_IDChange(field); });
 }
 
 // --- Values ----------------------------------------------------------------------

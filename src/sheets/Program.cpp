@@ -82,11 +82,11 @@ void Program::InstallElipsoidEvents() {
     text = FormatPattern(kEccentricityPattern, number, separators_);
   };
   // The fields are known once the table is open: bind the event then.
-  database_.tbElipsoid.AfterOpen = [this, eccentricityText](Table& table) {
+  database_.tbElipsoid.AfterOpen.Add([this, eccentricityText](Table& table) {
     for (const char* name : {"Eksantrisite_1", "Eksantrisite_2"}) {
       if (Field* field = table.FindField(name)) field->OnGetText = eccentricityText;
     }
-  };
+  });
 }
 
 void Program::btnDefaltAyarlarClick(UserInterface& ui) {

@@ -93,10 +93,10 @@ TEST_F(TableTest, CursorWalksEveryRowAndDeleteKeepsPosition) {
 
 TEST_F(TableTest, ChangeEventFiresOnEveryAssignmentAlsoWithTheSameValue) {
   int changes = 0;
-  table.FieldByName("X").OnChange = [&](Field& f) {
+  table.FieldByName("X").OnChange.Add([&](Field& f) {
     ++changes;
     EXPECT_EQ(f.Name(), "X");
-  };
+  });
   table.Append();
   table.FieldByName("X").SetFloat(2);
   table.FieldByName("X").SetFloat(2);
@@ -224,11 +224,11 @@ TEST_F(TableTest, FilterIsAParameterisedConditionInTheDialect) {
 
 TEST_F(TableTest, EventsRunAroundPostDeleteAndNewRows) {
   int scrolls = 0;
-  table.OnNewRecord = [](Table& t) { t.FieldByName("SEC").SetBoolean(false); };
-  table.AfterScroll = [&](Table&) { ++scrolls; };
-  table.BeforePost = [](Table& t) {
+  table.OnNewRecord.Add([](Table& t) { t.FieldByName("SEC").SetBoolean(false); });
+  table.AfterScroll.Add([&](Table&) { ++scrolls; });
+  table.BeforePost.Add([](Table& t) {
     if (t.FieldByName("NO").AsString() == "RED") throw Error("reddedildi");
-  };
+  });
   table.Append();
   EXPECT_FALSE(table.FieldByName("SEC").IsNull());
   table.FieldByName("NO").SetString("RED");
@@ -243,9 +243,43 @@ TEST_F(TableTest, EventsRunAroundPostDeleteAndNewRows) {
   EXPECT_EQ(scrolls, 2);
   table.Next();  // already on the last row: no scroll
   EXPECT_EQ(scrolls, 2);
-  table.BeforeDelete = [](Table&) { throw Error("silinemez"); };
+  table.BeforeDelete.Add([](Table&) { throw Error("silinemez"); });
   EXPECT_THROW(table.Delete(), Error);
   EXPECT_EQ(table.RecordCount(), 2);
+}
+
+TEST_F(TableTest, EveryListenerOfAnEventRunsInTheOrderAdded) {
+  std::vector<std::string> calls;
+  bool added = false;
+  table.AfterScroll.Add([&](Table&) { calls.push_back("a"); });
+  table.AfterScroll.Add([&](Table&) {
+    calls.push_back("b");
+    // Added while the event runs: first heard at the next firing.
+    if (!added) table.AfterScroll.Add([&](Table&) { calls.push_back("c"); });
+    added = true;
+  });
+  table.FieldByName("X").OnChange.Add([&](Field&) { calls.push_back("x1"); });
+  table.FieldByName("X").OnChange.Add([&](Field&) { calls.push_back("x2"); });
+  AddRow("A", 1, false);
+  AddRow("B", 2, false);
+  table.First();
+  table.Next();
+  EXPECT_EQ(calls, (std::vector<std::string>{"x1", "x2", "x1", "x2", "a", "b", "a", "b", "c"}));
+
+  // A listener that refuses stops the run: the later ones do not run and the
+  // caller sees its exception, as with a single handler.
+  calls.clear();
+  table.BeforePost.Add([&](Table&) { calls.push_back("first"); });
+  table.BeforePost.Add([](Table&) { throw Error("reddedildi"); });
+  table.BeforePost.Add([&](Table&) { calls.push_back("never"); });
+  table.Edit();
+  EXPECT_THROW(table.Post(), Error);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(table.State(), TableState::Edit);
+  table.BeforePost.Clear();
+  EXPECT_FALSE(table.BeforePost);
+  table.Post();
+  EXPECT_EQ(table.State(), TableState::Browse);
 }
 
 TEST_F(TableTest, ColumnTextFollowsTheSeparatorsBothWays) {
