@@ -93,6 +93,7 @@ ElipsoidView::ElipsoidView(Table& tbElipsoid, CommandList& commands, QWidget* pa
                                   {"Eksantrisite_1", QStringLiteral("1. Eksantrisite"), true},
                                   {"Eksantrisite_2", QStringLiteral("2. Eksantrisite"), true}},
                                  this);
+  elipsoidModel->SetEditMode(EditMode::PostOnRowExit);  // a row's parameters go together
   grdElipsoid->SetTableModel(elipsoidModel);
   grdElipsoid->horizontalHeader()->setSectionsMovable(false);
   grdElipsoid->horizontalHeader()->setStretchLastSection(false);
