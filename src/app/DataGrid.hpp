@@ -1,8 +1,9 @@
 #pragma once
 // The data-bound grid of every sheet view: a table view over a TableModel that
 // keeps the grid's current row and the table's cursor together (leaving a row
-// posts its edit), appends a row on the down key at the last row when the view
-// allows appending, and never deletes rows by key.
+// posts its edit or drops an untouched new row; the model's EditMode may post
+// sooner), appends a row on the down key at the last row when the view allows
+// appending, and never deletes rows by key.
 #include <QTableView>
 
 #include "app/TableModel.hpp"

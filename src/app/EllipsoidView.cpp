@@ -96,6 +96,7 @@ EllipsoidView::EllipsoidView(EllipsoidSheet& sheet, CommandList& commands, QWidg
                                   {"Eksantrisite_1", QStringLiteral("1. Eksantrisite"), true},
                                   {"Eksantrisite_2", QStringLiteral("2. Eksantrisite"), true}},
                                  this);
+  elipsoidModel->SetEditMode(EditMode::PostOnRowExit);  // a row's parameters go together
   grdElipsoid->SetTableModel(elipsoidModel);
   grdElipsoid->horizontalHeader()->setSectionsMovable(false);
   grdElipsoid->horizontalHeader()->setStretchLastSection(false);

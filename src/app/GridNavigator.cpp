@@ -16,7 +16,11 @@ GridNavigator::GridNavigator(Table& table, CommandList& commands, QWidget* paren
   actCancel->setToolTip(QStringLiteral("Değişikliklerden vazgeç"));
 
   // Failures go on to the event loop's error box.
-  connect(actInsert, &QAction::triggered, this, [this] { table_.Append(); });
+  connect(actInsert, &QAction::triggered, this, [this] {
+    // A new row nobody filled in is already there: appending would store it empty.
+    if (table_.State() == TableState::Insert && !table_.Modified()) return;
+    table_.Append();
+  });
   connect(actPost, &QAction::triggered, this, [this] { table_.Post(); });
   connect(actCancel, &QAction::triggered, this, [this] { table_.Cancel(); });
 

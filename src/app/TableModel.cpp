@@ -97,25 +97,35 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   const int column = index.column();
   const int f = FieldIndex(column);
   if (f < 0 || !columns_[std::size_t(column)].editable) return false;
+  const bool check = role == Qt::CheckStateRole && IsBoolean(column);
+  if (!check && !(role == Qt::EditRole && !IsBoolean(column))) return false;
   // A refused value (text that is not a number, a post that fails on leaving the
   // previous row) is the user's mistake: show it and keep the cell as it was.
+  int row = index.row();
   try {
-    if (table_.RecNo() != index.row()) SetCurrentRow(index.row());
-    if (table_.RecNo() != index.row()) return false;
+    if (table_.RecNo() != row) row = MoveToRow(row);
+    if (table_.RecNo() != row) return false;
     if (table_.State() == TableState::Browse) table_.Edit();
     Field& field = table_.Fields(f);
-    if (role == Qt::CheckStateRole && IsBoolean(column)) {
+    if (check) {
       field.SetBoolean(value.toInt() == Qt::Checked);
-    } else if (role == Qt::EditRole && !IsBoolean(column)) {
-      field.SetText(value.toString().toStdString());
     } else {
-      return false;
+      field.SetText(value.toString().toStdString());
     }
   } catch (const std::exception& e) {
     RevevoraApplication::ReportError(e.what());
     return false;
   }
-  emit dataChanged(index, index);
+  if (row < rows_) emit dataChanged(this->index(row, column), this->index(row, column));
+  if (editMode_ == EditMode::PostAtOnce) {
+    // The value is in the edit buffer either way; a refused post is reported and
+    // the edit stays pending, as when leaving the row fails (Escape drops it).
+    try {
+      table_.Post();
+    } catch (const std::exception& e) {
+      RevevoraApplication::ReportError(e.what());
+    }
+  }
   return true;
 }
 
@@ -135,7 +145,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     return {};
   }
   if (role == Qt::DisplayRole) {
-    // The row being inserted is marked as the grids of the original marked it.
+    // Which row is new, being edited or current: the user sees what leaving it will do.
     if (section == insertRow_ && table_.State() == TableState::Insert) return QStringLiteral("*");
     if (section == table_.RecNo() && table_.State() == TableState::Edit) return QStringLiteral("✎");
     if (section == table_.RecNo()) return QStringLiteral("▶");
@@ -144,10 +154,24 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
   return {};
 }
 
+int TableModel::MoveToRow(int row) {
+  if (!table_.Active() || row < 0 || row >= table_.RecordCount() || row == table_.RecNo())
+    return row;
+  if (table_.State() == TableState::Insert && !table_.Modified()) {
+    // Storing it would leave an empty row the user never asked for (and, in a
+    // table of choices, a blank choice).
+    const int pending = table_.RecNo();
+    table_.Cancel();
+    if (row > pending) --row;
+    if (row == table_.RecNo()) return row;
+  }
+  table_.MoveTo(row);
+  return row;
+}
+
 void TableModel::SetCurrentRow(int row) {
-  if (!table_.Active() || row < 0 || row >= table_.RecordCount() || row == table_.RecNo()) return;
   try {
-    table_.MoveTo(row);
+    MoveToRow(row);
   } catch (const std::exception& e) {
     RevevoraApplication::ReportError(e.what());
     emit CurrentRowChanged(table_.RecNo());

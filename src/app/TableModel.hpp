@@ -4,9 +4,10 @@
 // The model is a thin adapter. It reads rows through the table's random access
 // (no cursor move), shows a column's text through the field's display event or
 // pattern, shows booleans as check boxes, and writes an edited cell through the
-// table's edit buffer on the row being edited. The table decides the rest: an
-// edit is posted when the cursor leaves the row, cancelled by Cancel. While the
-// table suspends its views it tells the model nothing; resuming sends one reset.
+// table's edit buffer on the row being edited. The view chooses when an edit is
+// stored (EditMode): when the row is left, or at once. A new row that nobody
+// filled in is dropped, not stored, when the row is left. While the table
+// suspends its views it tells the model nothing; resuming sends one reset.
 #include <QAbstractTableModel>
 #include <QString>
 #include <string>
@@ -22,6 +23,16 @@ struct ColumnSpec {
   std::string fieldName;
   QString caption;
   bool editable = false;
+};
+
+// When a grid stores an edited row.
+enum class EditMode {
+  // On leaving the row, so that a row's fields are checked and stored together
+  // (the ellipsoid grid: its parameters depend on each other). Escape cancels.
+  PostOnRowExit,
+  // As soon as a cell changes: check boxes and grids whose every change stands on
+  // its own.
+  PostAtOnce,
 };
 
 class TableModel : public QAbstractTableModel, public TableListener {
@@ -45,9 +56,13 @@ class TableModel : public QAbstractTableModel, public TableListener {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
+  void SetEditMode(EditMode mode) { editMode_ = mode; }
+  EditMode GetEditMode() const { return editMode_; }
+
   // Moves the table's cursor to `row` (the grid's current row). Leaving a row
-  // posts its edit; a post that fails is reported and the cursor stays, and the
-  // model then tells the view to come back with CurrentRowChanged.
+  // posts its edit, or cancels a new row with no field assigned since it was
+  // added; a post that fails is reported and the cursor stays, and the model then
+  // tells the view to come back with CurrentRowChanged.
   void SetCurrentRow(int row);
 
   // TableListener
@@ -68,12 +83,16 @@ class TableModel : public QAbstractTableModel, public TableListener {
   // Brings the model's row count to the table's, as an insert or removal of one row
   // where that is what happened, else as a reset.
   void FollowRowCount();
+  // SetCurrentRow without reporting; returns where `row` sits now (a cancelled new
+  // row before it moves it up by one).
+  int MoveToRow(int row);
 
   Table& table_;
   std::vector<ColumnSpec> columns_;
   std::vector<int> fieldIndexes_;  // -1 until the table's fields are known
   int rows_ = 0;
   int insertRow_ = -1;  // where the pending row of an Insert/Append sits
+  EditMode editMode_ = EditMode::PostOnRowExit;
 };
 
 }  // namespace revevora

@@ -228,6 +228,7 @@ void Table::Append() {
   SetState(TableState::Insert);
   NotifyReset();
   OnNewRecord(*this);
+  modified_ = false;
 }
 
 void Table::Insert() {
@@ -240,6 +241,7 @@ void Table::Insert() {
   SetState(TableState::Insert);
   NotifyReset();
   OnNewRecord(*this);
+  modified_ = false;
 }
 
 void Table::Edit() {
@@ -250,6 +252,7 @@ void Table::Edit() {
     return;
   }
   buffer_ = rows_[current_].values;
+  modified_ = false;
   SetState(TableState::Edit);
 }
 
@@ -276,12 +279,14 @@ void Table::Post() {
   }
   row.values = std::move(buffer_);
   buffer_.clear();
+  modified_ = false;
   SetState(TableState::Browse);
   NotifyRow(current_);
 }
 
 void Table::Cancel() {
   CheckActive();
+  modified_ = false;
   if (state_ == TableState::Insert) {
     rows_.erase(rows_.begin() + current_);
     buffer_.clear();
@@ -432,6 +437,7 @@ void Table::AssignField(Field& field, Value value) {
   if (state_ != TableState::Edit && state_ != TableState::Insert)
     throw DatabaseError("'" + name_ + "' tablosu düzenleme ya da ekleme kipinde değil");
   buffer_[static_cast<std::size_t>(field.Index())] = std::move(value);
+  modified_ = true;
   field.OnChange(field);
   NotifyRow(current_);
 }

@@ -91,6 +91,10 @@ class Table {
   void Post();
   void Cancel();
   void Delete();
+  // Whether a field was assigned since the row went into Edit or Insert state. The
+  // values OnNewRecord gives a new row do not count: a grid drops a new row that
+  // nobody filled in instead of storing it.
+  bool Modified() const { return modified_; }
 
   // Moves to the first row whose column equals `value` exactly (text compared
   // case-sensitively, numbers by value, null matches null). False: cursor kept.
@@ -168,6 +172,7 @@ class Table {
   bool bof_ = true;
   TableState state_ = TableState::Inactive;
   int disabled_ = 0;
+  bool modified_ = false;
   std::string filter_;
   Params filterParams_;
   Separators separators_{};

@@ -172,9 +172,15 @@ TEST(OpenWorkbookTest, FallsBackToASpreadsheetProgramOnThePath) {
   qputenv("PATH", QByteArray::fromStdString(bin.path().string()));
   QtUserInterface ui;
   ui.OpenWorkbook(workbook);
-  for (int i = 0; i < 100 && !std::filesystem::exists(received); ++i) QTest::qWait(20);
+  // The stand-in writes the file after the shell has created it: wait for its whole
+  // line, not only for the name (a loaded machine showed an empty file).
   std::string line;
-  std::getline(std::ifstream(received) >> std::ws, line);
+  for (int i = 0; i < 500 && line.empty(); ++i) {
+    QTest::qWait(20);
+    std::ifstream in(received);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!text.empty() && text.back() == '\n') line = text.substr(0, text.size() - 1);
+  }
   EXPECT_EQ(line, workbook.string());
 
   std::filesystem::remove(localc);

@@ -4,9 +4,11 @@
 
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 
 #include "app/AppTestSupport.hpp"
 #include "app/BandHeaderView.hpp"
+#include "app/DataGrid.hpp"
 #include "app/TableModel.hpp"
 #include "data/Database.hpp"
 #include "data/Table.hpp"
@@ -41,6 +43,18 @@ class TableModelTest : public ::testing::Test {
     test::LoopErrors().clear();
   }
 
+  // What another data set reads back: the rows as stored, "NO:SEC;" each.
+  std::string Stored() {
+    Table check(db, "T", "MEMORY");
+    check.Open();
+    std::string out;
+    for (check.First(); !check.Eof(); check.Next()) {
+      out += check.FieldByName("NO").AsString() + ":" +
+             (check.FieldByName("SEC").AsBoolean() ? "1" : "0") + ";";
+    }
+    return out;
+  }
+
   Database db;
   Table table{db, "T", "MEMORY"};
   std::unique_ptr<TableModel> model;
@@ -58,9 +72,12 @@ TEST_F(TableModelTest, ShowsTextThroughPatternsAndBooleansAsCheckBoxes) {
   EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Nokta No");
 
   // Ticking a box writes the edit buffer; leaving the row posts it.
+  EXPECT_EQ(model->GetEditMode(), EditMode::PostOnRowExit);
   EXPECT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
   EXPECT_EQ(table.State(), TableState::Edit);
+  EXPECT_EQ(Stored(), "P0:0;P1:1;P2:0;") << "stored only when the row is left";
   model->SetCurrentRow(2);
+  EXPECT_EQ(Stored(), "P0:1;P1:1;P2:0;");
   EXPECT_EQ(table.State(), TableState::Browse);
   table.MoveTo(0);
   EXPECT_TRUE(table.FieldByName("SEC").AsBoolean());
@@ -97,6 +114,72 @@ TEST_F(TableModelTest, FollowsAppendCancelAndSuspendedLoops) {
   table.EnableControls();
   EXPECT_EQ(resets.count(), 1);
   EXPECT_EQ(model->index(1, 2).data().toString(), "7.0000");
+}
+
+TEST_F(TableModelTest, PostAtOnceStoresEachChangeWithoutLeavingTheRow) {
+  model->SetEditMode(EditMode::PostAtOnce);
+  model->SetCurrentRow(0);
+  EXPECT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(table.State(), TableState::Browse);
+  EXPECT_EQ(table.RecNo(), 0);
+  EXPECT_EQ(Stored(), "P0:1;P1:1;P2:0;");
+  // Also on another row than the current one, and for text.
+  EXPECT_TRUE(model->setData(model->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_TRUE(model->setData(model->index(1, 2), "2.25"));
+  EXPECT_EQ(table.State(), TableState::Browse);
+  EXPECT_EQ(Stored(), "P0:1;P1:0;P2:0;");
+  table.MoveTo(1);
+  EXPECT_EQ(table.FieldByName("X").AsFloat(), 2.25);
+
+  // A refused post is reported and the edit stays pending, as when leaving fails.
+  table.BeforePost.Add([](Table&) { throw Error("reddedildi"); });
+  EXPECT_TRUE(model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(test::LoopErrors(), std::vector<std::string>{"reddedildi"});
+  test::LoopErrors().clear();
+  EXPECT_EQ(table.State(), TableState::Edit);
+  EXPECT_EQ(Stored(), "P0:1;P1:0;P2:0;");
+  table.Cancel();
+}
+
+// Down at the last row appends a row; leaving it untouched stored empty rows
+// that could never be deleted and showed as blank choices.
+TEST_F(TableModelTest, LeavingAnUntouchedNewRowStoresNothing) {
+  // Defaults a new row gets from its table do not count as the user's edit.
+  table.OnNewRecord.Add([](Table& t) { t.FieldByName("SEC").SetBoolean(true); });
+  DataGrid grid;
+  grid.AllowAppend = true;
+  grid.SetTableModel(model.get());
+  grid.resize(400, 300);
+  grid.show();
+  ASSERT_EQ(grid.currentIndex().row(), 2);
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(&grid, Qt::Key_Down);
+    ASSERT_EQ(table.State(), TableState::Insert);
+    EXPECT_EQ(model->rowCount(), 4);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(table.State(), TableState::Browse);
+    EXPECT_EQ(table.RecNo(), 2);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(model->rowCount(), 3);
+  }
+  EXPECT_EQ(Stored(), "P0:0;P1:1;P2:0;");
+
+  // Clicking a row above, the same; in post-at-once mode too.
+  model->SetEditMode(EditMode::PostAtOnce);
+  QTest::keyClick(&grid, Qt::Key_Down);
+  model->SetCurrentRow(0);
+  EXPECT_EQ(table.RecNo(), 0);
+  EXPECT_EQ(Stored(), "P0:0;P1:1;P2:0;");
+  model->SetEditMode(EditMode::PostOnRowExit);
+
+  // A new row with a field the user filled in is stored when left.
+  grid.setCurrentIndex(model->index(2, 1));
+  QTest::keyClick(&grid, Qt::Key_Down);
+  ASSERT_EQ(table.State(), TableState::Insert);
+  EXPECT_TRUE(model->setData(model->index(3, 2), "4.5"));
+  QTest::keyClick(&grid, Qt::Key_Up);
+  EXPECT_EQ(table.State(), TableState::Browse);
+  EXPECT_EQ(Stored(), "P0:0;P1:1;P2:0;:1;");
 }
 
 TEST(BandHeaderTest, BandsSpanTheirColumnsAboveTheColumnCaptions) {
