@@ -20,29 +20,21 @@
 #include "app/EpochView.hpp"
 #include "app/PageControl.hpp"
 #include "app/TfrmMain.hpp"
-#include "sheets/UserInterface.hpp"
+#include "cli/CliUserInterface.hpp"
 
 namespace {
 
 using namespace revevora;
 
-// Answers the one file prompt with the point file; anything shown is printed.
-class TourUi : public UserInterface {
+// Answers every file prompt with the point file; messages go to standard error.
+class TourUi : public CliUserInterface {
  public:
-  explicit TourUi(std::string file) : file_(std::move(file)) {}
+  explicit TourUi(std::string file) : CliUserInterface(std::cerr), file_(std::move(file)) {}
   bool DosyadanOkuSor(const std::string&, std::string& fileName, const std::string&,
                       const std::string&, bool) override {
     fileName = file_;
     return true;
   }
-  void ShowErrorMessage(const std::string& text) override { std::cerr << "Hata: " << text << '\n'; }
-  void ShowInformation(const std::string& text) override { std::cerr << text << '\n'; }
-  bool AskYesNo(const std::string&, const std::string&) override { return false; }
-  void OpenWorkbook(const std::filesystem::path&) override {}
-  std::optional<CoordinateType> AskCoordinateType() override { return std::nullopt; }
-  void ShowSheet(SheetId) override {}
-  void SetBusy(bool) override {}
-  bool PlotStaysOnTop() override { return false; }
 
  private:
   std::string file_;
