@@ -390,8 +390,6 @@ QWidget* EpochView::BuildGrid() {
     if (index < 0) return;
     grdEpokKaydir->setCurrentIndex(index);
     Guarded([&] { sheet_.SetActiveView(index + 1); });
-    actSaveNokta->setText(Q(sheet_.actSaveNoktaCaption()));
-    actSendToExcel->setToolTip(Q(sheet_.actSendToExcelHint()));
   });
   return box;
 }

@@ -74,6 +74,8 @@ EpochSheet::EpochSheet(Program& program, UserInterface& ui)
   });
   if (nokta.Active()) BindNokta(nokta);
   UpdateShiftModeCaptions(0);
+  // The save command is captioned for the view it saves from the start.
+  SetActiveView(kEpokKaydirma);
 }
 
 EpochSheet::~EpochSheet() {
@@ -136,6 +138,7 @@ void EpochSheet::SetActiveView(int view) {
   saveCaption_ = view_ == kEpokKaydirma ? "KARTEZYEN Koordinatları Dosyaya Kaydet"
                  : view_ == kGrid       ? "GRID Koordinatları Dosyaya Kaydet"
                                         : "";
+  Changed();
 }
 
 EpochSheet::ShiftModeTexts EpochSheet::TextsOfMode(int mode) {

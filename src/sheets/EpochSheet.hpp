@@ -65,7 +65,6 @@ class EpochSheet {
                                                    "Grid Koordinatları"};
   static constexpr const char* kInitialEpochLabel = ".............";
   static constexpr const char* kClearedEpochLabel = ".........";
-  static constexpr const char* kInitialSaveCaption = "Koordinat Dosyası Olarak Kaydet";
   static constexpr const char* kDateFormat = "dd/mm/yyyy";
   static constexpr double kMaxRefEpok = 2015.0;
 
@@ -158,8 +157,8 @@ class EpochSheet {
   // The coordinate file of the active view (1: NO X2 Y2 Z2, 3: NO GridY GridX GridZ).
   void actSaveNoktaExecute();
   bool actSaveNoktaUpdate() const;
-  // The command's caption: kInitialSaveCaption until a view is chosen, then the
-  // view's.
+  // The command's caption, which follows the view ("KARTEZYEN …", "GRID …", or
+  // empty for the geographic view, which saves no file).
   const std::string& actSaveNoktaCaption() const { return saveCaption_; }
   // Writes the file for view 1 or 3: "," between the fields for a ".csv" name
   // (letter case ignored), one space otherwise; numbers in the display pattern with
@@ -220,7 +219,7 @@ class EpochSheet {
   int side_ = 0;
   int view_ = kEpokKaydirma;
   ShiftModeTexts texts_;
-  std::string saveCaption_ = kInitialSaveCaption;
+  std::string saveCaption_;
 };
 
 }  // namespace revevora

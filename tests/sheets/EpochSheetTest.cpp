@@ -416,7 +416,7 @@ TEST_F(CoordinateFileTest, CartesianFileWritesEmptyTextForRowsWithoutShift) {
 }
 
 TEST_F(CoordinateFileTest, AvailabilityAndCaptionsByView) {
-  EXPECT_EQ(Sheet().actSaveNoktaCaption(), "Koordinat Dosyası Olarak Kaydet");
+  EXPECT_EQ(Sheet().actSaveNoktaCaption(), "KARTEZYEN Koordinatları Dosyaya Kaydet");
   EXPECT_FALSE(Sheet().actSaveNoktaUpdate());  // empty table
   EXPECT_FALSE(Sheet().actSendToExcelUpdate());
   Prepare(kPointSeparators);
