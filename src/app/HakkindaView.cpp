@@ -27,6 +27,10 @@ void HakkindaView::SetLines(const std::vector<std::string>& lines) {
   Memo1->setPlainText(text.join('\n'));
 }
 
+void HakkindaView::AddLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) Memo1->appendPlainText(QString::fromStdString(line));
+}
+
 bool HakkindaView::Memo1KeyDown(QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:

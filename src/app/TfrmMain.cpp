@@ -14,6 +14,7 @@
 #include "app/PageControl.hpp"
 #include "app/QtUserInterface.hpp"
 #include "app/RevevoraApplication.hpp"
+#include "data/DataFolder.hpp"
 
 namespace revevora {
 
@@ -129,6 +130,8 @@ void TfrmMain::FormCreate() {
   try {
     HakkindaCreate();
     program_->SetProgramFolder(programFolder_);
+    program_->SetDataFolder(DataFolderFor(programFolder_, AppDataLocation()));
+    TabSheet1->AddLines({"", Program::HakkindaDataFileLine(program_->DataFile())});
     program_->DbFilecontrol();
     program_->CreateAndOpenTables();
     program_->IlkAyarlamalar();

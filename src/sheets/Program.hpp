@@ -33,12 +33,17 @@ class Program {
 
   // The lines of the About text.
   static std::vector<std::string> HakkindaCreate();
+  // The line naming the data file in use, added below them once it is known.
+  static std::string HakkindaDataFileLine(const std::filesystem::path& dataFile);
 
   // Start step 2. `folder` is the folder of the running program file, found at run
   // time by the caller; `FormatsFolder` follows it.
   void SetProgramFolder(const std::filesystem::path& folder);
   const std::filesystem::path& ProgramFolder() const { return programFolder_; }
   const std::filesystem::path& FormatsFolder() const { return formatsFolder_; }
+  // The folder of data.abs (DataFolderFor); the program folder until set.
+  void SetDataFolder(const std::filesystem::path& folder) { dataFolder_ = folder; }
+  std::filesystem::path DataFile() const;
 
   // Start steps 3 and 4 (the database file and the tables; errors name the script
   // or the table that failed).
@@ -85,6 +90,7 @@ class Program {
 
   std::filesystem::path programFolder_;
   std::filesystem::path formatsFolder_;
+  std::filesystem::path dataFolder_;
   Separators separators_{};
   ProgramDatabase database_;
   std::unique_ptr<TDonusum2D> donusum_;
