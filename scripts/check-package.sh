@@ -5,10 +5,17 @@
 # layout and names the user's data folder. Prints what it checked; exit status 1
 # with the list of faults otherwise.
 #   bash scripts/check-package.sh build/package/revevora_3.1-1_amd64.deb
+# With --build DIR it first packs the build in DIR with CPack (as the tests do on
+# their own build, with the quicker gzip compression) and checks that package.
 set -euo pipefail
-deb=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ "$1" = "--build" ]; then
+  (cd "$2" && cpack -G DEB -B "$work/cpack" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >/dev/null)
+  deb=$(ls "$work"/cpack/revevora_*.deb)
+else
+  deb=$(realpath "$1")
+fi
 faults=()
 fault() { faults+=("$1"); }
 

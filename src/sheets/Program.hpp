@@ -4,7 +4,8 @@
 // the first that throws; the state reached so far stays usable.
 //
 // Order of the start steps:
-//   HakkindaCreate (the About lines), SetProgramFolder, DbFilecontrol,
+//   HakkindaCreate (the About lines), SetProgramFolder, SetDataFolder (the caller
+//   chooses it with DataFolderFor), DbFilecontrol,
 //   CreateAndOpenTables, IlkAyarlamalar, CreateEstimationMatrices.
 #include <filesystem>
 #include <memory>
