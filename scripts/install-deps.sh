@@ -11,6 +11,7 @@ packages=(
   libgeographiclib-dev libxlsxwriter-dev
   python3 python3-openpyxl locales
   fonts-dejavu-core xvfb xauth xdg-utils
+  dpkg-dev librsvg2-bin desktop-file-utils
 )
 
 missing=()

@@ -27,6 +27,10 @@ void AboutView::SetLines(const std::vector<std::string>& lines) {
   Memo1->setPlainText(text.join('\n'));
 }
 
+void AboutView::AddLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) Memo1->appendPlainText(QString::fromStdString(line));
+}
+
 bool AboutView::Memo1KeyDown(QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:

@@ -16,6 +16,8 @@ class AboutView : public QWidget {
 
   // Replaces the text by these lines (`HakkindaCreate`).
   void SetLines(const std::vector<std::string>& lines);
+  // Adds these lines below the text.
+  void AddLines(const std::vector<std::string>& lines);
 
   QPlainTextEdit* Memo1 = nullptr;
 

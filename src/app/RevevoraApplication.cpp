@@ -1,7 +1,11 @@
 #include "app/RevevoraApplication.hpp"
 
+#include <QFile>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <exception>
+
+#include "data/DataFolder.hpp"
 
 namespace revevora {
 
@@ -17,7 +21,8 @@ RevevoraApplication::ErrorHandler& Handler() {
 const char* const RevevoraApplication::kUnknownError = "Beklenmeyen bir hata oluştu.";
 
 RevevoraApplication::RevevoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(QStringLiteral("Revevora"));
+  setApplicationName(QString::fromUtf8(kApplicationName));
+  setDesktopFileName(QStringLiteral("revevora"));  // the menu entry: its name and icon
   setApplicationVersion(QStringLiteral("3.1"));
 }
 
@@ -42,6 +47,11 @@ void RevevoraApplication::ReportError(const std::string& text) {
   } else {
     ShowErrorBox(QApplication::activeWindow(), text);
   }
+}
+
+std::filesystem::path AppDataLocation() {
+  return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+      .toStdString();
 }
 
 void ShowErrorBox(QWidget* parent, const std::string& text) {

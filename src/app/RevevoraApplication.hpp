@@ -3,6 +3,7 @@
 // it is caught once, here at the event loop, and shown in the standard error box
 // ("Hata"), and the program goes on.
 #include <QApplication>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,9 @@ class RevevoraApplication : public QApplication {
   // The text shown for an exception that carries no message of its own.
   static const char* const kUnknownError;
 };
+
+// The user's data folder of the program: Qt's AppDataLocation, not created.
+std::filesystem::path AppDataLocation();
 
 // The error box: modal, caption "Hata", error icon, owned by `parent` (may be null).
 void ShowErrorBox(QWidget* parent, const std::string& text);

@@ -16,6 +16,7 @@
 #include "app/RevevoraApplication.hpp"
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/TransformSheet.hpp"
+#include "data/DataFolder.hpp"
 
 namespace revevora {
 
@@ -135,6 +136,8 @@ void TfrmMain::FormCreate() {
   try {
     HakkindaCreate();
     program_->SetProgramFolder(programFolder_);
+    program_->SetDataFolder(DataFolderFor(programFolder_, AppDataLocation()));
+    TabSheet1->AddLines({"", Program::HakkindaDataFileLine(program_->DataFile())});
     program_->DbFilecontrol();
     program_->CreateAndOpenTables();
     program_->IlkAyarlamalar();

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "data/DataFolder.hpp"
+#include "data/FolderAccess.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "sheets/Program.hpp"
 
@@ -14,6 +16,10 @@ std::filesystem::path RunningProgramFolder() {
   return exe.parent_path();
 }
 
+std::filesystem::path WindowDataFile(const std::filesystem::path& programFolder) {
+  return DataFolderFor(programFolder, UserAppDataFolder(kApplicationName)) / kDataFileName;
+}
+
 void StartCommandLineProgram(Program& program, const std::filesystem::path& programFolder,
                              Separators separators) {
   program.SetProgramFolder(programFolder);
@@ -24,7 +30,7 @@ void StartCommandLineProgram(Program& program, const std::filesystem::path& prog
   for (const char* script : {"ElipsoidTbCreate.SQL", "ElipsoidTbDefParams.SQL", "JeoFrmtCreate.SQL",
                              "GorevliTbCreate.SQL"})
     pdb.db.ExecScriptFile(programFolder / "SQL" / script);
-  const auto file = programFolder / "data.abs";
+  const auto file = WindowDataFile(programFolder);
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
     pdb.db.Attach(file, "KAYNAK");

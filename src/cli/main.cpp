@@ -1,10 +1,13 @@
 // revevora-cli: the sheets' operations driven from arguments, for batch work.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/CliProgram.hpp"
 #include "cli/EpochCommand.hpp"
+#include "common/Text.hpp"
+#include "sheets/Program.hpp"
 
 namespace {
 
@@ -21,6 +24,11 @@ const char kHelp[] =
     "\n"
     "Her komutun seçenekleri için: revevora-cli KOMUT --help\n"
     "\n"
+    "Seçenekler:\n"
+    "  -h, --help  bu yardımı yazar\n"
+    "  --version   sürümü ve pencere programının kullandığı veri dosyasını (data.abs)\n"
+    "              yazar\n"
+    "\n"
     "Çıkış durumu: 0 tamam, 1 girdi reddedildi, 2 kullanım hatası.\n";
 
 }  // namespace
@@ -34,6 +42,16 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--help" || args[0] == "-h") {
     std::cout << kHelp;
+    return revevora::kExitDone;
+  }
+  if (args[0] == "--version") {
+    const std::filesystem::path programFolder = revevora::RunningProgramFolder();
+    const std::filesystem::path dataFile = revevora::WindowDataFile(programFolder);
+    std::error_code ec;
+    std::cout << "revevora-cli " REVEVORA_VERSION "\n"
+              << revevora::Program::HakkindaDataFileLine(dataFile)
+              << (std::filesystem::exists(dataFile, ec) ? "" : " (henüz yok)") << "\n"
+              << "Program klasörü: " << revevora::PathText(programFolder) << "\n";
     return revevora::kExitDone;
   }
   if (args[0] == "epoch") {

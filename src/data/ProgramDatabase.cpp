@@ -1,5 +1,7 @@
 #include "data/ProgramDatabase.hpp"
 
+#include "common/Text.hpp"
+#include "data/DataFolder.hpp"
 #include "data/Schema.hpp"
 
 namespace revevora {
@@ -19,13 +21,20 @@ std::filesystem::path ProgramDatabase::ScriptPath(const std::string& scriptName)
   return programFolder_ / "SQL" / scriptName;
 }
 
-void ProgramDatabase::DbFilecontrol(const std::filesystem::path& programFolder) {
+void ProgramDatabase::DbFilecontrol(const std::filesystem::path& programFolder,
+                                    const std::filesystem::path& dataFolder) {
   programFolder_ = programFolder;
   db.Disconnect();
-  db.SetFileName(programFolder / "data.abs");
+  db.SetFileName(dataFolder / kDataFileName);
   if (db.FileExists()) {
     db.Connect();  // checks the file before anything is written to it
     return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataFolder, ec);
+  if (ec) {
+    throw Error("Veri klasörü oluşturulamadı: '" + PathText(dataFolder) + "' (" + ec.message() +
+                ")");
   }
   db.CreateDatabase();
   db.Connect();

@@ -1,5 +1,7 @@
 #include "sheets/Program.hpp"
 
+#include "common/Text.hpp"
+#include "data/DataFolder.hpp"
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/EpochSheet.hpp"
 #include "sheets/TransformSheet.hpp"
@@ -41,12 +43,19 @@ std::vector<std::string> Program::HakkindaCreate() {
   };
 }
 
+std::string Program::HakkindaDataFileLine(const std::filesystem::path& dataFile) {
+  return "Veri dosyası: " + PathText(dataFile);
+}
+
 void Program::SetProgramFolder(const std::filesystem::path& folder) {
   programFolder_ = folder;
   formatsFolder_ = folder / "JeodezikFormatlar";
+  dataFolder_ = folder;
 }
 
-void Program::DbFilecontrol() { database_.DbFilecontrol(programFolder_); }
+std::filesystem::path Program::DataFile() const { return dataFolder_ / kDataFileName; }
+
+void Program::DbFilecontrol() { database_.DbFilecontrol(programFolder_, dataFolder_); }
 
 void Program::CreateAndOpenTables() { database_.CreateAndOpenTables(); }
 

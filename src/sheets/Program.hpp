@@ -8,7 +8,8 @@
 //
 // Order of the start steps, which the caller runs and stops at the first that
 // throws (the state reached so far stays usable):
-//   HakkindaCreate (the About lines), SetProgramFolder, DbFilecontrol,
+//   HakkindaCreate (the About lines), SetProgramFolder, SetDataFolder (the caller
+//   chooses it with DataFolderFor), DbFilecontrol,
 //   CreateAndOpenTables, IlkAyarlamalar, CreateEstimationMatrices.
 #include <filesystem>
 #include <memory>
@@ -41,12 +42,17 @@ class Program {
 
   // The lines of the About text.
   static std::vector<std::string> HakkindaCreate();
+  // The line naming the data file in use, added below them once it is known.
+  static std::string HakkindaDataFileLine(const std::filesystem::path& dataFile);
 
   // Start step 2. `folder` is the folder of the running program file, found at run
   // time by the caller; `FormatsFolder` follows it.
   void SetProgramFolder(const std::filesystem::path& folder);
   const std::filesystem::path& ProgramFolder() const { return programFolder_; }
   const std::filesystem::path& FormatsFolder() const { return formatsFolder_; }
+  // The folder of data.abs (DataFolderFor); the program folder until set.
+  void SetDataFolder(const std::filesystem::path& folder) { dataFolder_ = folder; }
+  std::filesystem::path DataFile() const;
 
   // Start steps 3 and 4 (the database file and the tables; errors name the script
   // or the table that failed).
@@ -83,6 +89,7 @@ class Program {
   UserInterface& ui_;
   std::filesystem::path programFolder_;
   std::filesystem::path formatsFolder_;
+  std::filesystem::path dataFolder_;
   Separators separators_{};
   ProgramDatabase database_;  // before the sheets, which bind to its tables
   std::unique_ptr<TDonusum2D> donusum_;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QTabBar>
 #include <QTest>
+#include <fstream>
 #include <memory>
 
 #include "app/AppTestSupport.hpp"
@@ -22,6 +23,10 @@
 #include "app/TableModel.hpp"
 #include "app/TfrmMain.hpp"
 #include "sheets/TransformSheet.hpp"
+#include "data/DataFolder.hpp"
+#include "data/FolderAccess.hpp"
+#include "support/OrdinaryUser.hpp"
+#include "support/ScopedEnvironment.hpp"
 
 namespace revevora {
 namespace {
@@ -69,7 +74,11 @@ TEST_F(MainWindowTest, OpensWithSixSheetsInOrderAndFullCaption) {
   EXPECT_FALSE(window->Timer1->isActive());
   EXPECT_EQ(window->Timer1->interval(), 500);
   EXPECT_EQ(VisibleMarkers(), std::vector<int>{});
+  // A program folder that can be written keeps the data file, and the About sheet
+  // names it below its lines.
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "data.abs"));
+  EXPECT_TRUE(window->TabSheet1->Memo1->toPlainText().endsWith(
+      "\n\nVeri dosyası: " + QString::fromStdString((folder.path() / "data.abs").string())));
 }
 
 TEST_F(MainWindowTest, EachFormatButtonShowsOnlyItsMarkerAndBlinksItWithItsLabel) {
@@ -272,6 +281,59 @@ TEST(MainWindowStartTest, MissingScriptShowsTheErrorAndKeepsTheShortCaption) {
   EXPECT_EQ(window.program().Donusum(), nullptr);
   window.myPageControl->setCurrentIndex(TfrmMain::kElipsoidParams);
   EXPECT_EQ(window.myPageControl->currentIndex(), TfrmMain::kElipsoidParams);
+  EXPECT_TRUE(LoopErrors().empty());
+}
+
+TEST(MainWindowDataFileTest, QtAndTheCommandLineToolNameTheSameUserDataFolder) {
+  App();
+  struct Case {
+    const char* xdgDataHome;  // null: unset
+    const char* home;
+  };
+  const Case cases[] = {{nullptr, "/home/ayse"},
+                        {"", "/home/ayse/"},
+                        {"/veri/xdg", "/home/ayse"},
+                        {"/veri//xdg/", "/home/ayse"},
+                        {"goreli/xdg", "/home/ayse"},
+                        {nullptr, "/home/a/../ayse"},
+                        {nullptr, ""},
+                        {nullptr, nullptr}};
+  for (const Case& c : cases) {
+    test::ScopedEnvironment env;
+    env.Set("XDG_DATA_HOME", c.xdgDataHome);
+    env.Set("HOME", c.home);
+    // Both as the choice of the data folder puts them: absolute, in plain words.
+    const std::filesystem::path missing = "/yok/revevora";
+    EXPECT_EQ(DataFolderFor(missing, AppDataLocation()),
+              DataFolderFor(missing, UserAppDataFolder(kApplicationName)))
+        << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
+  }
+}
+
+TEST(MainWindowDataFileTest, InstalledProgramKeepsItsFolderAndTheAboutSheetNamesTheUsersFile) {
+  App();
+  LoopErrors().clear();
+  test::ProgramFolder folder;
+  std::ofstream(folder.path() / kInstalledMarkerName) << "paket";
+  const std::filesystem::path home = folder.path().string() + "-home";
+  std::filesystem::create_directories(home);
+  test::ScopedEnvironment env;
+  env.Set("HOME", home.c_str());
+  env.Set("XDG_DATA_HOME", nullptr);
+  const auto before = test::Snapshot(folder.path());
+  {
+    test::ScriptedUi ui;
+    TfrmMain window(folder.path(), &ui);
+    EXPECT_TRUE(window.Started());
+    EXPECT_TRUE(ui.errors.empty());
+    const std::filesystem::path dataFile = home / ".local" / "share" / "Revevora" / "data.abs";
+    EXPECT_EQ(window.program().DataFile(), dataFile);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dataFile));
+    EXPECT_TRUE(window.TabSheet1->Memo1->toPlainText().endsWith(
+        "\n\nVeri dosyası: " + QString::fromStdString(dataFile.string())));
+  }
+  EXPECT_EQ(test::Snapshot(folder.path()), before);
+  std::filesystem::remove_all(home);
   EXPECT_TRUE(LoopErrors().empty());
 }
 
