@@ -13,8 +13,8 @@
 namespace revevora {
 
 // The length (1 to 4) of the well-formed sequence that starts at text[i], with its
-// code point in `code`; 0 when the bytes there are not one (`code` is then
-// unspecified). `i` must be less than text.size().
+// code point in `code`; 0 when the bytes there are not one (`code` then holds
+// nothing of use). `i` must be less than text.size().
 int Utf8SequenceAt(std::string_view text, std::size_t i, char32_t& code);
 
 // True when all of `text` is well-formed UTF-8.
