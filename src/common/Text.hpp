@@ -2,7 +2,6 @@
 // Small text helpers every layer needs. Table, column and sheet names compare
 // without regard to the case of ASCII letters, as the database engine and the
 // spreadsheet programs do; Turkish letters compare exactly.
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,20 +17,6 @@ constexpr bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   return true;
-}
-
-// Appends one code point of the Basic Multilingual Plane as UTF-8.
-inline void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // A path as UTF-8 text, for messages and for the C interfaces that take a name.

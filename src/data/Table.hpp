@@ -5,10 +5,11 @@
 // The rows (row id and values) are kept in memory in row-id order and read again
 // on Open, Refresh and a change of filter; Post writes one prepared INSERT or
 // UPDATE (by row id) and updates the copy; Delete likewise. Moving the cursor,
-// Append, Insert and Refresh post a pending edit first, as the original data sets
-// did; Cancel and Close drop it. AfterScroll fires when the cursor comes to rest
-// on another stored row (also after Open and Delete), not for a new row. Insert places the new row
-// before the current one on screen; after a Refresh it shows in row-id order (at the end).
+// Append, Insert and Refresh post a pending edit first, so that code walking the
+// rows never loses an edit by moving on; Cancel and Close drop it. AfterScroll
+// fires when the cursor comes to rest on another stored row (also after Open and
+// Delete), not for a new row. Insert places the new row before the current one on
+// screen; after a Refresh it shows in row-id order (at the end).
 //
 // While the table is in Insert state the pending row counts in RecordCount and
 // sits at RecNo(). Views read any row without moving the cursor (ValueAt,

@@ -3,10 +3,10 @@
 // on a table adds its handler and none replaces another's.
 //
 // Handlers run in the order they were added. A handler that throws stops the run:
-// the handlers after it do not run and the exception reaches the caller, as it did
-// when an event had a single handler (BeforePost and BeforeDelete refuse a change
-// that way). A handler added while the event runs first runs at the next firing;
-// Clear while the event runs stops it after the running handler.
+// the handlers after it do not run and the exception reaches the caller, so that
+// one refusing BeforePost or BeforeDelete handler refuses the change. A handler
+// added while the event runs first runs at the next firing; Clear while the event
+// runs stops it after the running handler.
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -10,7 +10,8 @@ int DayOfYearNumber(std::chrono::year_month_day date);
 
 // year + DayOfYearNumber(date) / 365.25, in decimal years. The divisor is 365.25 in
 // every year and the day count starts at 1, so 1 January gives year + 1/365.25 and
-// 31 December of a leap year slightly more than year + 1, as the archives have it.
+// 31 December of a leap year slightly more than year + 1: the epochs in survey
+// records are counted so.
 long double DecimalYear(std::chrono::year_month_day date);
 
 }  // namespace revevora

@@ -4,8 +4,8 @@
 // in each of the twenty-five 3' cells of a 1:50000 sheet.
 //
 // The angles come split as DMSPart gives them: whole degrees, whole minutes and
-// seconds. Band edges follow the truncations and comparisons the series has always
-// been named with: a point on a 15', 7.5' or 3' line falls in the southern or western
+// seconds. Band edges follow the truncations and comparisons by which the series'
+// sheets are named: a point on a 15', 7.5' or 3' line falls in the southern or western
 // part. Every routine throws RangeError for an angle part that is not finite or
 // beyond ±1e6.
 #include <string>

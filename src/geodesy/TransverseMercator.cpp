@@ -180,7 +180,7 @@ int CentralMeridian6(long double longitudeDegrees) {
 }
 
 std::optional<int> ZoneListEntry(int centralMeridian) {
-  // Integer division truncates toward zero, as the lists always did.
+  // trunc((CM − 24) / 3) as declared: toward zero, not floored.
   const int entry = (centralMeridian - kZoneListFirstMeridian) / kZoneListStep;
   if (entry < 0 || entry >= kZoneListSize) return std::nullopt;
   return entry;

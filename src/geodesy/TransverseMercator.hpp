@@ -13,8 +13,9 @@
 // to n⁴. In a 3° zone (up to 1.5° from the central meridian, k0 = 1) and a 6° zone
 // (up to 3°, k0 = 0.9996) over latitudes 34° to 44° the forward series agrees with an
 // exact Transverse Mercator within 0.3 mm; inverse after forward in a 3° zone returns
-// to the input within 0.3 mm on the ground. The series are kept term for term as the
-// archives were computed, not replaced by a Krüger series.
+// to the input within 0.3 mm on the ground. The series are kept term for term, not
+// replaced by a Krüger series, so that grid coordinates agree to the last digit with
+// those computed with the same series and kept in survey records.
 #include <optional>
 
 #include "geodesy/Ellipsoid.hpp"

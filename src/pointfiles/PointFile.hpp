@@ -35,8 +35,4 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file);
 // kept; ReadLines cuts at the first one before decoding.
 std::string DecodeText(std::string_view bytes);
 
-// True when bytes is well-formed UTF-8 (no overlong forms, no surrogates, nothing
-// above U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
-
 }  // namespace revevora

@@ -7,6 +7,7 @@
 #include "common/Text.hpp"
 #include "reports/CellReference.hpp"
 #include "reports/WorkbookState.hpp"
+#include "reports/XmlText.hpp"
 
 namespace revevora {
 namespace {

@@ -27,10 +27,6 @@ std::string SerializeXml(const pugi::xml_document& doc);
 pugi::xml_node OrderedChild(pugi::xml_node parent, const char* name,
                             std::initializer_list<const char*> order, bool create);
 
-// The _xHHHH_ escape of cell texts: a test at position i, and the decoding.
-bool IsEscapeAt(std::string_view text, std::size_t i);
-std::string UnescapeText(std::string_view text);
-
 // Sets an attribute, adding it when missing.
 void SetAttribute(pugi::xml_node node, const char* name, const char* value);
 

@@ -5,10 +5,11 @@
 #include <sstream>
 
 #include "common/Error.hpp"
-#include "common/Text.hpp"
+#include "common/Utf8.hpp"
 #include "reports/CellReference.hpp"
 #include "reports/WorkbookState.hpp"
 #include "reports/XmlNumber.hpp"
+#include "reports/XmlText.hpp"
 
 namespace revevora {
 namespace {
@@ -104,89 +105,7 @@ std::string StretchRanges(std::string_view list, int first, int fromRow, int del
 
 }  // namespace
 
-// Whether text[i..] is an _xHHHH_ escape of the file format.
-bool IsEscapeAt(std::string_view text, std::size_t i) {
-  return i + 7 <= text.size() && text[i] == '_' && text[i + 1] == 'x' && text[i + 6] == '_' &&
-         std::all_of(text.begin() + i + 2, text.begin() + i + 6,
-                     [](char h) { return std::isxdigit(static_cast<unsigned char>(h)); });
-}
-
-std::string UnescapeText(std::string_view text) {
-  if (text.find("_x") == std::string_view::npos) return std::string(text);
-  std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (IsEscapeAt(text, i)) {
-      const unsigned code = std::stoul(std::string(text.substr(i + 2, 4)), nullptr, 16);
-      AppendUtf8(out, code);
-      i += 7;
-      continue;
-    }
-    out += text[i++];
-  }
-  return out;
-}
-
 namespace {
-
-// The length of the well-formed UTF-8 sequence at text[i] and its code point;
-// 0 for a broken, overlong or surrogate sequence or one beyond U+10FFFF.
-int Utf8Sequence(std::string_view text, std::size_t i, char32_t& code) {
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  code = length == 1 ? c : c & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    const unsigned char next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-  return length;
-}
-
-// Text as XML 1.0 can carry it: control characters and the non-characters
-// U+FFFE, U+FFFF in the _xHHHH_ escape of the file format, broken UTF-8
-// sequences (also overlong ones and encoded surrogates) as "?".
-std::string XmlSafeText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '_' && IsEscapeAt(text, i)) {
-      out += "_x005F_";  // a literal that would read back as an escape
-      ++i;
-      continue;
-    }
-    char32_t code = 0;
-    const int length = Utf8Sequence(text, i, code);
-    if (length == 0) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    if ((code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0xFFFE ||
-        code == 0xFFFF) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "_x%04X_", static_cast<unsigned>(code));
-      out += escape;
-    } else {
-      out.append(text.substr(i, length));
-    }
-    i += length;
-  }
-  return out;
-}
-
-std::size_t CodePoints(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
 
 int CellColumn(pugi::xml_node c) {
   const char* r = c.attribute("r").value();
@@ -582,7 +501,7 @@ void Worksheet::AutoFitColumns() {
         std::size_t start = 0;
         while (start <= text.size()) {
           const std::size_t end = std::min(text.find_first_of(breaks, start), text.size());
-          characters = std::max(characters, CodePoints(text.substr(start, end - start)));
+          characters = std::max(characters, CodePointCount(text.substr(start, end - start)));
           start = end + 1;
         }
       }

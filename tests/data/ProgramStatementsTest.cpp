@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Utf8.hpp"
 #include "data/Database.hpp"
 #include "data/Query.hpp"
 #include "data/Schema.hpp"

@@ -74,22 +74,6 @@ TEST_F(PointFileTest, DecodesTheWholeTextOneWay) {
   EXPECT_EQ(ReadLines(Write("\xC3\x87\n\xDE\n")), (Lines{"Ã‡", "Ş"}));
 }
 
-TEST(DecodeText, RefusesMalformedUtf8) {
-  const char* malformed[] = {
-      "\xC0\xAF",          // overlong '/'
-      "\xE0\x80\xAF",      // overlong
-      "\xED\xA0\x80",      // surrogate
-      "\xF4\x90\x80\x80",  // above U+10FFFF
-      "\xC3",              // cut short
-      "\xC3\x28",          // bad continuation
-  };
-  for (const char* bytes : malformed) {
-    SCOPED_TRACE(bytes);
-    EXPECT_FALSE(IsValidUtf8(bytes));
-  }
-  EXPECT_TRUE(IsValidUtf8("a\xC3\xA7\xE2\x82\xAC\xF0\x9F\x98\x80"));
-}
-
 TEST_F(PointFileTest, UnreadableFileRaisesTheProgramsMessage) {
   for (const fs::path& file : {dir_ / "missing.txt", dir_}) {
     SCOPED_TRACE(file.string());
