@@ -3,15 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "TestAccess.hpp"
 #include "TransformTestData.hpp"
 #include "pointfiles/NumberText.hpp"
 #include "transform/Donusum_2D.hpp"
 
 namespace revevora {
-
-struct TDonusum2DTestAccess {
-  static void SetResultLimit(TDonusum2D& engine, std::size_t limit) { engine.resultLimit_ = limit; }
-};
 
 namespace {
 
@@ -327,6 +324,8 @@ TEST(AutoSearch, EqualsThePlainEnumerationOnTenPointsWithAGrossError) {
     TDonusum2D engine, plain;
     build(engine);
     build(plain);
+    // The point records are compared at every step event, which only one thread gives.
+    engine.SetThreadCount(1);
 
     // The plain enumeration, one Solve per combination, criteria as the rules say.
     const bool descending = run.criteria.Contains(crCoktanAza);
