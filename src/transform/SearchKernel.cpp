@@ -16,7 +16,8 @@
 // - a point's redundancy share is tested against a bound 1e-9 inside the
 //   failure limit first, and computed exactly only near it (never, in practice);
 // - the test values are computed only when "all consistent" still decides the
-//   combination, and stop at the first inconsistent point.
+//   combination, and stop at the first inconsistent point;
+// - T <= C is decided from products wherever rounding cannot tip it (see kBand…).
 
 namespace revevora::search {
 
@@ -27,6 +28,14 @@ constexpr long double kEpsilon = std::numeric_limits<long double>::epsilon();
 constexpr long double kSafeShare = 0.999999999L;
 // m0 at least this large keeps m0·√|q| clear of underflow for any q of the safe band.
 constexpr long double kSafeM0 = 1e-4000L;
+// The point test without division: decided only where the products cannot
+// overflow or underflow, the redundancy share is at least 1e-6 (so cancellation
+// costs at most about 1e-13 of the value) and the two sides differ by more than
+// 1e-9; everywhere else the test values are computed as Solve computes them.
+constexpr long double kBandM0Low = 1e-1000L, kBandM0High = 1e1000L;
+constexpr long double kBandShare = 1e-6L;
+constexpr long double kBandHuge = 1e4000L;
+constexpr long double kBandBelow = 1 - 1e-9L, kBandAbove = 1 + 1e-9L;
 
 }  // namespace
 
@@ -200,10 +209,26 @@ bool TCombinationSolver::SolveHelmert(const int* c, int n, TStepRecord& out) {
   }
   if (cr.Contains(crZorunlu) && accepted) accepted = Mandatory(c, n);
   if (cr.Contains(crTumuUyusumlu) && accepted) {
+    // T <= C is e·s <= C²·2m0²·(share·s − u), without the divisions and the root.
     const long double crit = setup_.critical[nz];
+    const bool banded = m0 > kBandM0Low && m0 < kBandM0High;
+    const long double k2 = crit * crit * (2 * m0 * m0);
+    const long double floor = s * kBandShare;
     for (int i = 0; i < n && accepted; ++i) {
-      const long double q = 1 - 1 / nn - u_[i] / s;
-      const long double t = std::sqrt(v_[i] / (2 * m0 * m0 * q));
+      const long double u = u_[i], e = v_[i];
+      if (banded) {
+        const long double d = share * s - u;
+        const long double lhs = e * s, rhs = k2 * d;
+        if (d >= floor && lhs < kBandHuge && rhs < kBandHuge) {
+          if (lhs < rhs * kBandBelow) continue;
+          if (lhs > rhs * kBandAbove) {
+            accepted = false;
+            continue;
+          }
+        }
+      }
+      const long double q = 1 - 1 / nn - u / s;
+      const long double t = std::sqrt(e / (2 * m0 * m0 * q));
       accepted = t <= crit;
     }
   }
@@ -305,10 +330,29 @@ bool TCombinationSolver::SolveAffine(const int* c, int n, TStepRecord& out) {
   }
   if (cr.Contains(crZorunlu) && accepted) accepted = Mandatory(c, n);
   if (cr.Contains(crTumuUyusumlu) && accepted) {
+    // Tx, Ty <= C is max(VX², VY²)·Δ <= C²·m0²·(share·Δ − num), without the
+    // divisions and the root.
     const long double crit = setup_.critical[nz];
+    const bool banded = m0 > kBandM0Low && m0 < kBandM0High;
+    const long double k2 = crit * crit * (m0 * m0);
+    const long double share = 1 - 1 / nn;
+    const long double floor = delta * kBandShare;
     for (int i = 0; i < n && accepted; ++i) {
       const auto j = static_cast<std::size_t>(i);
       const long double a = u_[j], b = v_[j];
+      if (banded) {
+        const long double num = a * a * bb + b * b * aa - 2 * a * b * ab;
+        const long double d = share * delta - num;
+        const long double v = std::max(std::fabs(w_[j]), std::fabs(z_[j]));
+        const long double lhs = v * v * delta, rhs = k2 * d;
+        if (d >= floor && lhs < kBandHuge && rhs < kBandHuge) {
+          if (lhs < rhs * kBandBelow) continue;
+          if (lhs > rhs * kBandAbove) {
+            accepted = false;
+            continue;
+          }
+        }
+      }
       const long double h = (a * a * bb + b * b * aa - 2 * a * b * ab) / delta + 1 / nn;
       const long double q = 1 - h;
       const long double sigma = m0 * std::sqrt(std::fabs(q));

@@ -237,6 +237,8 @@ TEST(AutoSearch, Failures) {
   // then the first of 3 points ends the search.
   engine.SetCriteria({crMaxNok, crMinNok, crCoktanAza});
   engine.CompareParams().MinNok = 3;
+  // Record's count handler refers to its own finished frame.
+  engine.OnSearchCount = nullptr;
   std::vector<Step> steps;
   engine.OnSearchStep = [&](bool accepted, int, int pointCount, const std::string& combination,
                             const std::string&, const std::string&, long double, long double,
