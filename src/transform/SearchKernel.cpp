@@ -17,7 +17,10 @@
 //   failure limit first, and computed exactly only near it (never, in practice);
 // - the test values are computed only when "all consistent" still decides the
 //   combination, and stop at the first inconsistent point;
-// - T <= C is decided from products wherever rounding cannot tip it (see kBand…).
+// - T <= C is decided from products wherever rounding cannot tip it (see kBand…);
+//   Helmert keeps a² + b² and VX² + VY² only as doubles for these bounds (their
+//   rounding, 1e-16, is far inside them) and forms them again exactly where a bound
+//   does not decide.
 
 namespace revevora::search {
 
@@ -96,6 +99,9 @@ TCombinationSolver::TCombinationSolver(const TSearchSetup& setup) : setup_(setup
     *column = next;
     next += p;
   }
+  narrow_.assign(2 * p, 0);
+  hu_ = narrow_.data();
+  hv_ = hu_ + p;
 }
 
 bool TCombinationSolver::Mandatory(const int* c, int n) const {
@@ -132,17 +138,30 @@ bool TCombinationSolver::SolveHelmert(const int* c, int n, TStepRecord& out) {
   }
   const long double mx1 = sx1 / n, my1 = sy1 / n, mx2 = sx2 / n, my2 = sy2 / n;
 
-  long double ac = 0, bd = 0, ad = 0, bc = 0, s = 0;
+  // Three passes, each sum still over the points in list order: one pass with all
+  // five sums needs more x87 registers than there are, and the spills cost more
+  // than reading the coordinates again.
+  long double s = 0;
   for (int i = 0; i < n; ++i) {
     const auto q = static_cast<std::size_t>(c[i]);
-    const long double a = x1[q] - mx1, b = y1[q] - my1, cc = x2[q] - mx2, d = y2[q] - my2;
-    ac += a * cc;
-    bd += b * d;
-    ad += a * d;
-    bc += b * cc;
+    const long double a = x1[q] - mx1, b = y1[q] - my1;
     const long double ab2 = a * a + b * b;
     s += ab2;
-    u_[i] = ab2;
+    hu_[i] = static_cast<double>(ab2);
+  }
+  long double ac = 0, ad = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto q = static_cast<std::size_t>(c[i]);
+    const long double a = x1[q] - mx1;
+    ac += a * (x2[q] - mx2);
+    ad += a * (y2[q] - my2);
+  }
+  long double bd = 0, bc = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto q = static_cast<std::size_t>(c[i]);
+    const long double b = y1[q] - my1;
+    bd += b * (y2[q] - my2);
+    bc += b * (x2[q] - mx2);
   }
 
   const long double scale = std::max(std::fabs(mx1), std::fabs(my1));
@@ -175,7 +194,7 @@ bool TCombinationSolver::SolveHelmert(const int* c, int n, TStepRecord& out) {
     }
     const long double e = vx * vx + vy * vy;
     vv += e;
-    v_[i] = e;
+    hv_[i] = static_cast<double>(e);
   }
   const int redundancy = 2 * n - 4;
   const long double m0 = std::sqrt(vv / redundancy);
@@ -186,10 +205,24 @@ bool TCombinationSolver::SolveHelmert(const int* c, int n, TStepRecord& out) {
   const long double nn = n;
   const long double share = 1 - 1 / nn;
   const long double safe = s * (share * kSafeShare);
+  // a² + b² and VX² + VY² of the i-th point exactly as Solve forms them; the
+  // double copies serve only the bounds, which allow for their rounding.
+  const auto exactU = [&](int i) {
+    const auto q = static_cast<std::size_t>(c[i]);
+    const long double a = x1[q] - mx1, b = y1[q] - my1;
+    return a * a + b * b;
+  };
+  const auto exactE = [&](int i) {
+    const auto q = static_cast<std::size_t>(c[i]);
+    const long double x22 = ka * x1[q] - kb * y1[q] + x0;
+    const long double y22 = kc * x1[q] + kd * y1[q] + y0;
+    const long double vx = x22 - x2[q];
+    const long double vy = y22 - y2[q];
+    return vx * vx + vy * vy;
+  };
   for (int i = 0; i < n; ++i) {
-    const long double ab2 = u_[i];
-    if (ab2 < safe) continue;
-    const long double q = 1 - 1 / nn - ab2 / s;
+    if (hu_[i] < safe) continue;
+    const long double q = 1 - 1 / nn - exactU(i) / s;
     if (!(q > 0)) return false;
   }
 
@@ -215,7 +248,7 @@ bool TCombinationSolver::SolveHelmert(const int* c, int n, TStepRecord& out) {
     const long double k2 = crit * crit * (2 * m0 * m0);
     const long double floor = s * kBandShare;
     for (int i = 0; i < n && accepted; ++i) {
-      const long double u = u_[i], e = v_[i];
+      const long double u = hu_[i], e = hv_[i];
       if (banded) {
         const long double d = share * s - u;
         const long double lhs = e * s, rhs = k2 * d;
@@ -227,8 +260,8 @@ bool TCombinationSolver::SolveHelmert(const int* c, int n, TStepRecord& out) {
           }
         }
       }
-      const long double q = 1 - 1 / nn - u / s;
-      const long double t = std::sqrt(e / (2 * m0 * m0 * q));
+      const long double q = 1 - 1 / nn - exactU(i) / s;
+      const long double t = std::sqrt(exactE(i) / (2 * m0 * m0 * q));
       accepted = t <= crit;
     }
   }
@@ -248,19 +281,30 @@ bool TCombinationSolver::SolveAffine(const int* c, int n, TStepRecord& out) {
   }
   const long double mx1 = sx1 / n, my1 = sy1 / n, mx2 = sx2 / n, my2 = sy2 / n;
 
-  long double ac = 0, bd = 0, ad = 0, bc = 0, aa = 0, bb = 0, ab = 0;
+  // Three passes, as for Helmert.
+  long double aa = 0, bb = 0, ab = 0;
   for (int i = 0; i < n; ++i) {
     const auto q = static_cast<std::size_t>(c[i]);
-    const long double a = x1[q] - mx1, b = y1[q] - my1, cc = x2[q] - mx2, d = y2[q] - my2;
-    ac += a * cc;
-    bd += b * d;
-    ad += a * d;
-    bc += b * cc;
+    const long double a = x1[q] - mx1, b = y1[q] - my1;
     aa += a * a;
     bb += b * b;
     ab += a * b;
     u_[i] = a;
     v_[i] = b;
+  }
+  long double ac = 0, ad = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto q = static_cast<std::size_t>(c[i]);
+    const long double a = u_[i];
+    ac += a * (x2[q] - mx2);
+    ad += a * (y2[q] - my2);
+  }
+  long double bd = 0, bc = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto q = static_cast<std::size_t>(c[i]);
+    const long double b = v_[i];
+    bd += b * (y2[q] - my2);
+    bc += b * (x2[q] - mx2);
   }
   const long double delta = aa * bb - ab * ab;
 

@@ -72,8 +72,11 @@ class TCombinationSolver {
   // Running sums over the combination's first j points, in list order: the same
   // additions in the same order as a sum from the start.
   long double *sumX1_, *sumY1_, *sumX2_, *sumY2_;
-  // Per point of the combination: Helmert a² + b² and VX² + VY², affine a, b, VX, VY.
+  // Per point of the combination, affine: a, b, VX, VY.
   long double *u_, *v_, *w_, *z_;
+  // Per point, Helmert: a² + b² and VX² + VY² as doubles, for the bounds only.
+  std::vector<double> narrow_;
+  double *hu_, *hv_;
 };
 
 }  // namespace revevora::search

@@ -14,6 +14,7 @@
 
 #include "TestAccess.hpp"
 #include "transform/Donusum_2D.hpp"
+#include "transform/SearchKernel.hpp"
 
 namespace revevora {
 namespace {
@@ -307,6 +308,82 @@ TEST(ParallelSearch, ErrorsComeAtTheSameStepWithTheSameStateAsOneThread) {
         ExpectSame(Search(build, threads, block), one);
       }
     }
+  }
+}
+
+// The inner solve of the parallel search against Solve, value for value, on every
+// combination: m0, the scale difference and the largest corrections with the
+// same bits, and a failure exactly where Solve raises an error. (The search's
+// texts would hide a last-bit difference.)
+TEST(ParallelSearch, InnerSolveEqualsSolveBitForBit) {
+  struct Set {
+    const char* name;
+    TDonusumTuru kind;
+    unsigned seed;
+    bool collinear;
+  };
+  const Set sets[] = {{"Helmert", dtHelmert, 5, false},
+                      {"affine", dtAfin, 6, false},
+                      {"affine with five collinear points", dtAfin, 7, true},
+                      {"Helmert with five collinear points", dtHelmert, 8, true}};
+  for (const Set& set : sets) {
+    SCOPED_TRACE(set.name);
+    TDonusum2D engine;
+    FillRandom(engine, 11, set.kind == dtAfin, set.seed);
+    if (set.collinear) {
+      for (int i = 2; i <= 6; ++i) {
+        TPointRec2D p = engine.GetPoint(i);
+        p.X1 = 4400000.0L + 125.0L * i;
+        p.Y1 = 480000.0L - 250.0L * i;
+        engine.SetPoint(i, p);
+      }
+    }
+    engine.SetDonusumTuru(set.kind);
+    const int low = set.kind == dtAfin ? 5 : 4, high = 11;
+    const search::TSearchSetup setup = search::MakeSetup(engine, {}, true, low, high);
+    search::TCombinationSolver solver(setup);
+    int solved = 0, failed = 0;
+    for (int k = low; k <= high; ++k) {
+      std::vector<int> c(static_cast<std::size_t>(k));
+      for (int i = 0; i < k; ++i) c[static_cast<std::size_t>(i)] = i;
+      int changedFrom = 0;
+      for (;;) {
+        search::TStepRecord r;
+        const bool ok = solver.Solve(c.data(), k, changedFrom, r);
+        engine.SelectAll(false);
+        for (const int i : c) {
+          TPointRec2D p = engine.GetPoint(i + 1);
+          p.Sec = true;
+          engine.SetPoint(i + 1, p);
+        }
+        bool threw = false;
+        try {
+          engine.Solve();
+        } catch (const Error&) {
+          threw = true;
+        }
+        ASSERT_EQ(ok, !threw) << "combination of " << k << " from " << c[0];
+        if (ok) {
+          ++solved;
+          ASSERT_EQ(r.m0, engine.M0());
+          ASSERT_EQ(r.vxMax, engine.VxMax());
+          ASSERT_EQ(r.vyMax, engine.VyMax());
+          if (set.kind == dtHelmert) ASSERT_EQ(r.ppm, std::fabs((1 - engine.Olcek()) * 1000000));
+        } else {
+          ++failed;
+        }
+        int i = k - 1;
+        while (i >= 0 && c[static_cast<std::size_t>(i)] == 11 - k + i) --i;
+        if (i < 0) break;
+        ++c[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < k; ++j) {
+          c[static_cast<std::size_t>(j)] = c[static_cast<std::size_t>(j) - 1] + 1;
+        }
+        changedFrom = i;
+      }
+    }
+    EXPECT_GT(solved, 1000);
+    EXPECT_EQ(failed > 0, set.kind == dtAfin && set.collinear);
   }
 }
 
