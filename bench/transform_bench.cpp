@@ -4,6 +4,7 @@
 // and the single-file load of 100 000 point lines.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -143,6 +144,42 @@ BENCHMARK(BM_SearchSpeedup)
     ->Args({25, 0, 25})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
+    ->UseRealTime();
+
+// How soon a stop takes effect on every core, 25 points: the longest gap between
+// two step events (a stop request is seen at the next one) and the time from the
+// handler setting Stop to AutoSearch returning (workers joined, state restored).
+void BM_SearchStop(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double worstGap = 0, worstStop = 0;
+  for (auto _ : state) {
+    TDonusum2D engine;
+    Fill(engine, 25);
+    engine.CompareParams().MinNok = 4;
+    engine.CompareParams().MaxNok = 25;
+    long steps = 0;
+    Clock::time_point last = Clock::now(), stopped;
+    engine.OnSearchStep = [&](bool, int, int, const std::string&, const std::string&,
+                              const std::string&, long double, long double, bool& stop) {
+      const Clock::time_point now = Clock::now();
+      worstGap = std::max(worstGap, std::chrono::duration<double>(now - last).count());
+      last = now;
+      if (++steps == state.range(0)) {
+        stop = true;
+        stopped = Clock::now();
+      }
+    };
+    engine.AutoSearch(kTurkishSeparators);
+    worstStop = std::max(worstStop, std::chrono::duration<double>(Clock::now() - stopped).count());
+  }
+  state.counters["worst_gap_ms"] = worstGap * 1e3;
+  state.counters["stop_ms"] = worstStop * 1e3;
+}
+BENCHMARK(BM_SearchStop)
+    ->ArgNames({"steps"})
+    ->Arg(2000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
     ->UseRealTime();
 
 // 100 000 lines "number Y1 X1 Y2 X2" with decimal commas, read and converted.

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -103,8 +105,8 @@ struct TPlan {
   int pointCount = 0, low = 0, high = 0;
   bool descending = false;
   std::uint64_t blockSize = 1;
-  std::vector<std::uint64_t> sizeCount;    // per step
-  std::vector<std::int64_t> firstBlock;    // per step, and the total at the end
+  std::vector<std::uint64_t> sizeCount;  // per step
+  std::vector<std::int64_t> firstBlock;  // per step, and the total at the end
 
   int Steps() const { return high - low + 1; }
   int SizeOf(int step) const { return descending ? high - step : low + step; }
@@ -122,8 +124,8 @@ struct TPlan {
 
 struct TBlock {
   TStepRecord* records = nullptr;  // blockSize entries of the ring's one array
-  std::int64_t index = -1;  // the block held; -1 when the buffer is free
-  std::int64_t count = 0;   // records filled
+  std::int64_t index = -1;         // the block held; -1 when the buffer is free
+  std::int64_t count = 0;          // records filled
   bool ready = false;
   bool failed = false;  // Solve fails on the combination after the last record
   std::exception_ptr error;
@@ -156,7 +158,9 @@ struct TShared {
 // What one thread needs to solve blocks.
 struct TBlockSolver {
   TBlockSolver(const TSearchSetup& setup, const TPlan& plan, const TBinomials& binomials)
-      : solver(setup), plan(plan), binomials(binomials),
+      : solver(setup),
+        plan(plan),
+        binomials(binomials),
         combination(static_cast<std::size_t>(plan.pointCount) + 1) {}
 
   void Run(std::int64_t b, TBlock& out, const std::atomic<bool>& stop) {
@@ -198,7 +202,13 @@ struct TBlockSolver {
 
 void Work(TShared& shared, const TSearchSetup& setup, const TPlan& plan,
           const TBinomials& binomials) {
-  TBlockSolver solver(setup, plan, binomials);
+  // Without its scratch a worker takes no block; the calling thread solves them.
+  std::optional<TBlockSolver> solver;
+  try {
+    solver.emplace(setup, plan, binomials);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   std::unique_lock lock(shared.mutex);
   for (;;) {
     shared.workWaiting.wait(lock, [&] {
@@ -208,7 +218,7 @@ void Work(TShared& shared, const TSearchSetup& setup, const TPlan& plan,
     std::int64_t b = 0;
     TBlock& block = shared.Claim(b);
     lock.unlock();
-    solver.Run(b, block, shared.stop);
+    solver->Run(b, block, shared.stop);
     lock.lock();
     block.ready = true;
     if (b == shared.nextDeliver) shared.readyWaiting.notify_one();

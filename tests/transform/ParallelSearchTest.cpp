@@ -100,7 +100,7 @@ void ExpectSame(const Outcome& a, const Outcome& b) {
 
 // stopAt > 0 stops at that step; onStop runs in the handler before it stops.
 Outcome Search(const std::function<void(TDonusum2D&)>& build, int threads, std::int64_t blockSize,
-            int stopAt = 0, const std::function<void(TDonusum2D&)>& onStop = {}) {
+               int stopAt = 0, const std::function<void(TDonusum2D&)>& onStop = {}) {
   TDonusum2D engine;
   build(engine);
   engine.SetThreadCount(threads);
@@ -125,9 +125,9 @@ Outcome Search(const std::function<void(TDonusum2D&)>& build, int threads, std::
   o.results = engine.Results();
   o.points = engine.Points();
   o.selectedCount = engine.SelectedCount();
-  o.fields = {engine.C(),      engine.ka(),        engine.kb(),     engine.kc(),
-              engine.kd(),     engine.X0(),        engine.Y0(),     engine.Olcek(),
-              engine.Donukluk(), engine.OlcekX(),  engine.OlcekY(), engine.DonuklukX(),
+  o.fields = {engine.C(),         engine.ka(),     engine.kb(),     engine.kc(),
+              engine.kd(),        engine.X0(),     engine.Y0(),     engine.Olcek(),
+              engine.Donukluk(),  engine.OlcekX(), engine.OlcekY(), engine.DonuklukX(),
               engine.DonuklukY(), engine.M0(),     engine.Mp(),     engine.VxMax(),
               engine.VyMax()};
   return o;
@@ -167,8 +167,13 @@ std::vector<Case> Cases() {
       {"Helmert, scale 2 ppm, ascending", dtHelmert, 11, scale, {}, 4, 15, 2.0},
       {"Helmert, scale 5 ppm, descending", dtHelmert, 10, scaleDown, {}, 4, 15, 5.0},
       {"Helmert, mandatory 2 and 9", dtHelmert, 11, mandatory, {2, 9}},
-      {"Helmert, mandatory 1, 5 and 11, descending, 5 to 9", dtHelmert, 11, mandatoryDown,
-       {1, 5, 11}, 5, 9},
+      {"Helmert, mandatory 1, 5 and 11, descending, 5 to 9",
+       dtHelmert,
+       11,
+       mandatoryDown,
+       {1, 5, 11},
+       5,
+       9},
       {"affine, default, ascending", dtAfin, 11, kDefault, {}},
       {"affine, default, descending", dtAfin, 12, descending, {}},
       {"affine, not all consistent, descending", dtAfin, 11, noConsistencyDown, {}},
@@ -219,8 +224,9 @@ TEST(ParallelSearch, StopsAtRandomStepsKeepExactlyTheResultsSoFar) {
     const Outcome full = Search(build, 1, 2048);
     const int total = static_cast<int>(full.events.size());
     // The first, the last and any step between.
-    const int stopAt = trial == 0 ? 1 : trial == 1 ? total
-                                     : std::uniform_int_distribution<int>(1, total)(rng);
+    const int stopAt = trial == 0   ? 1
+                       : trial == 1 ? total
+                                    : std::uniform_int_distribution<int>(1, total)(rng);
     const int threads = 2 + trial % 3;
     const std::int64_t block = std::uniform_int_distribution<int>(1, 300)(rng);
     SCOPED_TRACE(std::string(c.name) + ", stop at " + std::to_string(stopAt) + ", threads " +
