@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,7 +96,7 @@ BENCHMARK(BM_Search20)
 // their ratio.
 void BM_SearchSpeedup(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  const auto run = [&](int threads, std::int64_t& count, std::size_t& results) {
+  const auto run = [&](int threads, std::int64_t& count, std::size_t& results, double& cpu) {
     TDonusum2D engine;
     engine.SetThreadCount(threads);
     engine.SetDonusumTuru(static_cast<TDonusumTuru>(state.range(1)));
@@ -109,21 +110,28 @@ void BM_SearchSpeedup(benchmark::State& state) {
     };
     engine.OnSearchCount = [&](std::int64_t c) { count = c; };
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     engine.AutoSearch(kTurkishSeparators);
+    cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     results = engine.Results().size();
     benchmark::DoNotOptimize(kept);
     return took.count();
   };
-  double one = 0, all = 0;
+  double one = 0, all = 0, oneCpu = 0, allCpu = 0;
   std::int64_t count = 0;
   std::size_t oneResults = 0, allResults = 0;
   for (auto _ : state) {
-    one += run(1, count, oneResults);
-    all += run(0, count, allResults);
+    one += run(1, count, oneResults, oneCpu);
+    all += run(0, count, allResults, allCpu);
     if (oneResults != allResults) state.SkipWithError("different results");
   }
   const double n = static_cast<double>(state.iterations());
+  // Processor time of all the process's threads (std::clock on Linux): on a busy
+  // machine the wall-clock figures shrink with the share of the cores the search
+  // gets, the processor time per combination much less.
+  state.counters["one_cpu_s"] = oneCpu / n;
+  state.counters["all_cpu_s"] = allCpu / n;
   state.counters["one_s"] = one / n;
   state.counters["all_s"] = all / n;
   state.counters["one_Mps"] = static_cast<double>(count) / (one / n) / 1e6;
