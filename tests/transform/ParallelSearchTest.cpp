@@ -374,7 +374,9 @@ TEST(ParallelSearch, InnerSolveEqualsSolveBitForBit) {
           ASSERT_EQ(r.m0, engine.M0());
           ASSERT_EQ(r.vxMax, engine.VxMax());
           ASSERT_EQ(r.vyMax, engine.VyMax());
-          if (set.kind == dtHelmert) ASSERT_EQ(r.ppm, std::fabs((1 - engine.Olcek()) * 1000000));
+          if (set.kind == dtHelmert) {
+            ASSERT_EQ(r.ppm, std::fabs((1 - engine.Olcek()) * 1000000));
+          }
         } else {
           ++failed;
         }
