@@ -5,33 +5,21 @@
 // the selected indices itself: a combination changes the Sec flags of only the
 // points that enter or leave it, the solve visits only the selected points, and
 // the combination text is rewritten only from the first index that changed.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 #include "geodesy/Combinatorics.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "transform/Donusum_2D.hpp"
 #include "transform/FixedText.hpp"
+#include "transform/SearchKernel.hpp"
 
 namespace revevora {
 
-namespace {
-
-// The ppm value as its three-decimal text reads it back.
-long double RoundedPpm(long double ppm) {
-  std::uint64_t thousandths = 0;
-  if (FastThousandths(ppm, thousandths)) {
-    // Both operands are exact, so the quotient rounds as the text's value does.
-    return static_cast<long double>(thousandths) / 1000.0L;
-  }
-  const std::string text = FormatFixed(ppm, 3, kPointSeparators);
-  long double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
-}  // namespace
+using search::RoundedPpm;
 
 bool TDonusum2D::Accepted(const std::vector<int>& mandatory, bool mandatoryPossible) const {
   bool accepted = true;
@@ -96,6 +84,22 @@ bool TDonusum2D::AutoSearch(const Separators& sep) {
     }
   }
 
+  const int threads = EffectiveThreadCount();
+  if (threads > 1) {
+    const int result = ParallelSearch(sep, low, high, mandatory, mandatoryPossible, threads);
+    if (result >= 0) return result == 1;
+  }
+  return SequentialSearch(sep, low, high, mandatory, mandatoryPossible);
+}
+
+int TDonusum2D::EffectiveThreadCount() const {
+  if (threadCount_ > 0) return threadCount_;
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+bool TDonusum2D::SequentialSearch(const Separators& sep, int low, int high,
+                                  const std::vector<int>& mandatory, bool mandatoryPossible) {
+  const int pointCount = PointCount();
   const bool descending = criteria_.Contains(crCoktanAza);
   const bool helmert = donusumTuru_ == dtHelmert;
   std::vector<int> combination, previous;

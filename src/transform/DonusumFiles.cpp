@@ -88,6 +88,7 @@ void TDonusum2D::LoadSystemFile(const std::filesystem::path& FileName, int Syste
   points_ = std::move(points);
   lines_ = std::move(lines);
   PointsResized();
+  ++changeCount_;
 }
 
 void TDonusum2D::LoadCommonFile(const std::filesystem::path& FileName, const Separators& sep) {
@@ -111,6 +112,7 @@ void TDonusum2D::LoadCommonFile(const std::filesystem::path& FileName, const Sep
   points_ = std::move(points);
   lines_ = std::move(lines);
   PointsResized();
+  ++changeCount_;
 }
 
 }  // namespace revevora

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "geodesy/DisplayPattern.hpp"
+#include "transform/SearchKernel.hpp"
 
 // Departures from the plain closed-form steps, each to keep degenerate geometry
 // from passing silently as finite garbage:
@@ -63,17 +64,22 @@ void TDonusum2D::PointsResized() {
 
 TPointRec2D TDonusum2D::GetPoint(int Index) const { return At(Index); }
 
-void TDonusum2D::SetPoint(int Index, const TPointRec2D& Rec) { At(Index) = Rec; }
+void TDonusum2D::SetPoint(int Index, const TPointRec2D& Rec) {
+  At(Index) = Rec;
+  ++changeCount_;
+}
 
 TPointRec2D TDonusum2D::AddPoint() {
   points_.emplace_back();
   PointsResized();
+  ++changeCount_;
   return points_.back();
 }
 
 void TDonusum2D::SetPointCount(int N) {
   points_.resize(static_cast<std::size_t>(std::max(N, 0)));
   PointsResized();
+  ++changeCount_;
 }
 
 bool TDonusum2D::FindPoint(const std::string& NokNo, int& Index) const {
@@ -92,9 +98,11 @@ void TDonusum2D::DeletePoint(const std::string& NokNo) {
   if (!FindPoint(NokNo, index)) return;
   points_.erase(points_.begin() + (index - 1));
   mandatory_.clear();
+  ++changeCount_;
 }
 
 void TDonusum2D::ClearPoints() {
+  ++changeCount_;
   points_.clear();
   mandatory_.clear();
   results_.clear();
@@ -102,6 +110,7 @@ void TDonusum2D::ClearPoints() {
 }
 
 void TDonusum2D::SelectAll(bool Flag) {
+  ++changeCount_;
   for (auto& p : points_) p.Sec = Flag;
   selectedCount_ = Flag ? PointCount() : 0;
 }
@@ -148,21 +157,26 @@ void TDonusum2D::LoadResult(int I) {
 
 // ---------------------------------------------------------------- Solve
 
+namespace search {
+
+long double CriticalValue(TDonusumTuru kind, int n, long double alpha) {
+  const long double nn = n;
+  if (kind == dtHelmert) return std::sqrt((nn - 2) * (1 - std::pow(alpha / nn, 1.0L / (nn - 3))));
+  return std::sqrt((nn - 3) * std::pow(1 - alpha / nn, 1.0L / (nn - 4)));
+}
+
+}  // namespace search
+
 void TDonusum2D::ComputeCriticalValue(int n) {
   if (n <= 3) throw EDonusum2DException("Ortak nokta sayısı minimum 4 olmalıdır !");
   if (n != criticalN_ || donusumTuru_ != criticalKind_) {
-    const long double nn = n;
-    long double value;
-    if (donusumTuru_ == dtHelmert) {
-      value = std::sqrt((nn - 2) * (1 - std::pow(alpha_ / nn, 1.0L / (nn - 3))));
-    } else {
-      // The exponent 1/(n − 4) has no value for 4 points.
-      if (n == 4) Fail("Afin dönüşüm için ortak nokta sayısı minimum 5 olmalıdır !");
-      value = std::sqrt((nn - 3) * std::pow(1 - alpha_ / nn, 1.0L / (nn - 4)));
+    // The exponent 1/(n − 4) has no value for 4 points.
+    if (donusumTuru_ == dtAfin && n == 4) {
+      Fail("Afin dönüşüm için ortak nokta sayısı minimum 5 olmalıdır !");
     }
+    criticalC_ = search::CriticalValue(donusumTuru_, n, alpha_);
     criticalN_ = n;
     criticalKind_ = donusumTuru_;
-    criticalC_ = value;
   }
   c_ = criticalC_;
 }
@@ -388,6 +402,7 @@ void TDonusum2D::SolveSelected(const int* idx, int n, const int* previous, int p
 }
 
 void TDonusum2D::Solve() {
+  ++changeCount_;
   // The counting pass also gathers the selected indices, so that the later
   // passes visit only them, in list order.
   int n = 0;

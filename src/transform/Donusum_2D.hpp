@@ -151,7 +151,10 @@ class TDonusum2D {
   void CountSelected();
 
   TDonusumTuru DonusumTuru() const { return donusumTuru_; }
-  void SetDonusumTuru(TDonusumTuru Tur) { donusumTuru_ = Tur; }
+  void SetDonusumTuru(TDonusumTuru Tur) {
+    donusumTuru_ = Tur;
+    ++changeCount_;
+  }
   TCriteria Criteria() const { return criteria_; }
   void SetCriteria(TCriteria C) { criteria_ = C; }
   TCompareParams& CompareParams() { return compareParams_; }
@@ -183,7 +186,27 @@ class TDonusum2D {
   // asked it to stop. Throws EDonusum2DException when no criterion is set, Error
   // at the result limit, and whatever Solve throws. sep is used for the texts
   // handed to OnSearchStep.
+  //
+  // On more than one thread (SetThreadCount) the results, the events, their order
+  // and arguments, the errors and the engine's state when the search returns or
+  // throws are those of the one-thread search, bit for bit; the events fire on the
+  // calling thread. One thing differs: while a step event runs, the engine's point
+  // records and result fields (Points(), M0() …) are not those of the step's
+  // combination but what they were before the search; Results() is up to date.
+  // A handler that sets Stop and changes the engine (LoadResult) gets exactly the
+  // same selected points and results; only the leftover values of the points
+  // outside its new selection (T, Ty, Uyusumlu, dX1 …, never shown) may differ.
   bool AutoSearch(const Separators& sep);
+
+  // Threads the search computes on, the calling thread included. 0, the default,
+  // takes every core the system reports; 1 is the plain search on the calling
+  // thread, in which a step event also sees the engine's fields of its
+  // combination. Negative values count as 0.
+  void SetThreadCount(int Count) { threadCount_ = Count < 0 ? 0 : Count; }
+  int ThreadCount() const { return threadCount_; }
+  // The number of threads a search would start with now (ThreadCount() with 0
+  // resolved to the core count).
+  int EffectiveThreadCount() const;
 
   // --- Point files (lines: number, Y, X ...) ---
   // System 1 or 2: for every line of at least 3 words, the point with number
@@ -250,6 +273,17 @@ class TDonusum2D {
   void SolveSelected(const int* idx, int n, const int* previous, int previousN);
   // Whether the current solution passes the search criteria.
   bool Accepted(const std::vector<int>& mandatory, bool mandatoryPossible) const;
+  // The two ways of running the search once AutoSearch has counted it.
+  bool SequentialSearch(const Separators& sep, int low, int high, const std::vector<int>& mandatory,
+                        bool mandatoryPossible);
+  // Returns -1 when the search cannot be split into blocks (the caller then runs
+  // it sequentially), else as AutoSearch.
+  int ParallelSearch(const Separators& sep, int low, int high, const std::vector<int>& mandatory,
+                     bool mandatoryPossible, int threads);
+  // Leaves the engine as the one-thread search leaves it after solving the
+  // combination c (ascending 0-based indices) of enumeration step `step`.
+  void RestoreSearchState(const std::vector<int>& c, int step, int low, int high);
+  void SolveCombination(const int* c, int n);
   // The corrections pass of Solve: every point in list order, the unselected
   // ones set to 0.
   void ComputeResidualsOverList();
@@ -265,6 +299,12 @@ class TDonusum2D {
   std::vector<std::string> mandatory_;
   std::vector<std::string> results_;
   std::size_t resultLimit_ = kMaxResults;
+  // Combinations per block of the parallel search; the tests make it small.
+  std::int64_t searchBlockSize_ = 2048;
+  int threadCount_ = 0;
+  // Counts changes of the points, the selection and the kind, so that the search
+  // can tell whether a step handler changed the engine.
+  std::uint64_t changeCount_ = 0;
   int selectedCount_ = 0;
   TDonusumTuru donusumTuru_ = dtHelmert;
   TCriteria criteria_{crM0, crMaxDuzeltme, crMaxNok, crMinNok, crTumuUyusumlu};

@@ -12,7 +12,9 @@ bool FastThousandths(long double value, std::uint64_t& thousandths) {
   // within 1e-6 of a tie need the exact decimal rounding.
   if (!(value >= 0 && value < 1e6L)) return false;
   const long double scaled = value * 1000.0L;
-  const long double whole = std::floor(scaled);
+  // Below 1e9 the conversion cuts toward zero, which is the floor here, and
+  // costs far less than floorl with its rounding-mode switch.
+  const long double whole = static_cast<long double>(static_cast<std::uint64_t>(scaled));
   const long double fraction = scaled - whole;
   if (std::fabs(fraction - 0.5L) < 1e-6L) return false;
   thousandths = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);

@@ -3,15 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "TestAccess.hpp"
 #include "TransformTestData.hpp"
 #include "pointfiles/NumberText.hpp"
 #include "transform/Donusum_2D.hpp"
 
 namespace revevora {
-
-struct TDonusum2DTestAccess {
-  static void SetResultLimit(TDonusum2D& engine, std::size_t limit) { engine.resultLimit_ = limit; }
-};
 
 namespace {
 
@@ -240,6 +237,8 @@ TEST(AutoSearch, Failures) {
   // then the first of 3 points ends the search.
   engine.SetCriteria({crMaxNok, crMinNok, crCoktanAza});
   engine.CompareParams().MinNok = 3;
+  // Record's count handler refers to its own finished frame.
+  engine.OnSearchCount = nullptr;
   std::vector<Step> steps;
   engine.OnSearchStep = [&](bool accepted, int, int pointCount, const std::string& combination,
                             const std::string&, const std::string&, long double, long double,
@@ -327,6 +326,8 @@ TEST(AutoSearch, EqualsThePlainEnumerationOnTenPointsWithAGrossError) {
     TDonusum2D engine, plain;
     build(engine);
     build(plain);
+    // The point records are compared at every step event, which only one thread gives.
+    engine.SetThreadCount(1);
 
     // The plain enumeration, one Solve per combination, criteria as the rules say.
     const bool descending = run.criteria.Contains(crCoktanAza);

@@ -45,19 +45,33 @@ TEST(SolveAllocation, SolveAllocatesNothing) {
 }
 
 TEST(SolveAllocation, SearchAllocationsDoNotGrowWithItsCombinations) {
-  // 15 points, 4 to 15: 32 192 combinations; only the accepted ones are stored.
-  TDonusum2D engine;
-  testdata::FillSimilarity(engine, 15, 1.0L, 5.0L, 0.02);
-  engine.SetCriteria({crM0, crMinNok, crMaxNok});
-  engine.CompareParams().MinNok = 4;
-  engine.CompareParams().M0Limit = 0;  // nothing accepted
-  long steps = 0;
-  engine.OnSearchStep = [&](bool, int, int, const std::string&, const std::string&,
-                            const std::string&, long double, long double, bool&) { ++steps; };
-  const long before = allocations.load();
-  engine.AutoSearch(kTurkishSeparators);
-  EXPECT_EQ(steps, 32192);
-  EXPECT_LT(allocations.load() - before, 20) << allocations.load() - before;
+  // 15 points, 4 to 15: 32 192 combinations; 18 points, 4 to 15: 260 984. Only the
+  // accepted ones are stored, and none is accepted. On several threads the search
+  // allocates per search and per thread (buffers, threads), never per combination.
+  const auto allocationsOfSearch = [](int points, int threads, long& steps) {
+    TDonusum2D engine;
+    testdata::FillSimilarity(engine, points, 1.0L, 5.0L, 0.02);
+    engine.SetThreadCount(threads);
+    engine.SetCriteria({crM0, crMinNok, crMaxNok});
+    engine.CompareParams().MinNok = 4;
+    engine.CompareParams().M0Limit = 0;  // nothing accepted
+    steps = 0;
+    engine.OnSearchStep = [&](bool, int, int, const std::string&, const std::string&,
+                              const std::string&, long double, long double, bool&) { ++steps; };
+    const long before = allocations.load();
+    engine.AutoSearch(kTurkishSeparators);
+    return allocations.load() - before;
+  };
+  for (const int threads : {1, 2, 4}) {
+    SCOPED_TRACE(threads);
+    long steps = 0;
+    const long small = allocationsOfSearch(15, threads, steps);
+    EXPECT_EQ(steps, 32192);
+    EXPECT_LT(small, 30 + 4 * threads) << small;
+    const long large = allocationsOfSearch(18, threads, steps);
+    EXPECT_EQ(steps, 260984);
+    EXPECT_LE(large, small + 2) << small << " " << large;
+  }
 }
 
 }  // namespace
