@@ -14,7 +14,7 @@ namespace revevora::test {
 RevevoraApplication& App() {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
-  static char name[] = "revevora_app_tests";
+  static char name[] = "app_tests";
   static char* argv[] = {name, nullptr};
   // Left alive to the end of the process: destroying it among the exit-time
   // destructors would run after parts of Qt it needs are gone.
