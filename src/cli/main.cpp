@@ -5,6 +5,7 @@
 
 #include "cli/CliProgram.hpp"
 #include "cli/EpochCommand.hpp"
+#include "cli/VelocityCommand.hpp"
 
 namespace {
 
@@ -18,6 +19,8 @@ const char kHelp[] =
     "Komutlar:\n"
     "  epoch      noktaları epoklar arasında öteler; coğrafi ve grid koordinatlarını\n"
     "             hesaplar (Epok Kaydırma İşlemleri)\n"
+    "  velocity   yeni noktaların hızlarını seçili TUTGA noktalarından kestirir\n"
+    "             (Hız Kestirimi)\n"
     "\n"
     "Her komutun seçenekleri için: revevora-cli KOMUT --help\n"
     "\n"
@@ -39,6 +42,10 @@ int main(int argc, char** argv) {
   if (args[0] == "epoch") {
     return revevora::RunEpochCommand({args.begin() + 1, args.end()},
                                      revevora::RunningProgramFolder(), std::cout, std::cerr);
+  }
+  if (args[0] == "velocity") {
+    return revevora::RunVelocityCommand({args.begin() + 1, args.end()},
+                                        revevora::RunningProgramFolder(), std::cout, std::cerr);
   }
   std::cerr << "revevora-cli: bilinmeyen komut: '" << args[0] << "'\n"
             << "Yardım için: revevora-cli --help\n";
