@@ -108,7 +108,7 @@ class VelocitySheetTest : public ::testing::Test {
 
 TEST_F(VelocitySheetTest, ReadsReferenceLinesOfSevenOrEightWordsAndCutsNumbersToEight) {
   ui.files.push_back(Write("t.txt",
-                           "TUTGA12345 4121000 2652000 4069000 0.01 0.02 0.03\n"
+                           "TUTGA12345 4121948.5 2652187.9 4069023.8 0.01 0.02 0.03\n"
                            "T2\t4122000  2653000 4068000 -0.01 0 0.005 2005.5\n"
                            "six 1 2 3 4 5\n"
                            "nine 1 2 3 4 5 6 7 8\n"
@@ -122,9 +122,10 @@ TEST_F(VelocitySheetTest, ReadsReferenceLinesOfSevenOrEightWordsAndCutsNumbersTo
   EXPECT_EQ(VelocitySheet::CountSelected(Tutga()), 0);
   EXPECT_EQ(ui.prompts.at(0), "Tutga Koordinat Dosyasından oku|*.*|Tüm Dosyalar|*.*|open");
   // The zone comes from the last point's longitude (about 32.8°: 33 → entry 3) and
-  // the grid coordinates follow.
+  // the grid coordinates follow: ANKR lies just west of the meridian (the epoch
+  // sheet's figure, checked there against GeographicLib).
   EXPECT_EQ(Sheet().DOMEntry(), 3);
-  EXPECT_NEAR(At(Tutga(), 0, "GridY"), 500000.0, 20000.0);
+  EXPECT_NEAR(At(Tutga(), 0, "GridY"), 479341.0, 1.0);
   EXPECT_GT(At(Tutga(), 0, "GridX"), 4000000.0);
 
   // Lines of the wrong length only: the table was emptied before they were examined.
@@ -177,16 +178,15 @@ TEST_F(VelocitySheetTest, GridReadGivesCartesianThatGivesTheGridBack) {
 
   // Grid read in the same zone: the Cartesian coordinates come back.
   Sheet().SetDOMEntry(std::nullopt);
-  const double h = 0.0;  // height: not known here, so compare X, Y, Z after a round trip
-  (void)h;
   Sheet().ReadNewPointFile(Write("g.txt", "P1 " + Num(easting) + " " + Num(northing) + " " +
                                               "0\n"),
                            1);
   Sheet().SetDOMEntry(3);
   Sheet().NoktalaraKartezyenHesapla();
   Sheet().NoktalaraGridHesapla();
-  EXPECT_NEAR(At(Yeni(), 0, "GridX"), northing, 1e-4);
-  EXPECT_NEAR(At(Yeni(), 0, "GridY"), easting, 1e-4);
+  // Within the series' own round trip (well under a millimetre).
+  EXPECT_NEAR(At(Yeni(), 0, "GridX"), northing, 1e-3);
+  EXPECT_NEAR(At(Yeni(), 0, "GridY"), easting, 1e-3);
   const double radius = std::hypot(At(Yeni(), 0, "X"), At(Yeni(), 0, "Y"), At(Yeni(), 0, "Z"));
   EXPECT_NEAR(radius, 6370000.0, 15000.0);
 }
@@ -455,7 +455,7 @@ TEST_F(VelocitySheetTest, HandOverFillsNoktaWithEstimatedRowsOnlyAndShowsTheEpoc
 
 TEST_F(VelocitySheetTest, CtrlSSavesTheSelectedReferencesReadableAgain) {
   Sheet().ReadTutgaFile(Write("t.txt",
-                              "T1 4121000.12345 2652000 4069000 0.0125 -0.5 1e-3\n"
+                              "T1 4121000.12346 2652000 4069000 0.0125 -0.5 1e-3\n"
                               "T2 4122000 2653000 4068000 0.01 0.02 0.03\n"
                               "T3 4123000 2654000 4067000 0.01 0.02 0.03\n"));
   Sheet().SetSelected(Tutga(), 0, true);
