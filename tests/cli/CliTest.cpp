@@ -293,7 +293,9 @@ TEST_F(CliTest, VelocityRefusals) {
     const Result r = Run(c.arguments);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, "");
-    if (!c.message.empty()) EXPECT_EQ(r.err, c.message);
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.err, c.message);
+    }
   }
   EXPECT_FALSE(fs::exists(folder / "x.xlsx"));
 }
