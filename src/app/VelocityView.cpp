@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <optional>
 
 #include "app/BandHeaderView.hpp"
 #include "app/CommandList.hpp"
