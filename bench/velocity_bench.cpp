@@ -23,9 +23,9 @@ constexpr int kReferences = 2000;
 constexpr int kNewPoints = 20000;
 
 std::filesystem::path WriteFile(const char* stem, int count, bool references) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    (std::string("revevora-velocity-bench-") + stem + "-" +
-                     std::to_string(::getpid()) + ".txt");
+  const auto path =
+      std::filesystem::temp_directory_path() /
+      (std::string("revevora-velocity-bench-") + stem + "-" + std::to_string(::getpid()) + ".txt");
   std::ofstream out(path, std::ios::binary);
   char line[200];
   for (int i = 0; i < count; ++i) {

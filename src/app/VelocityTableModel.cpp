@@ -3,8 +3,7 @@
 namespace revevora {
 
 VelocityTableModel::VelocityTableModel(Table& table, std::vector<ColumnSpec> columns,
-                                       std::function<bool(int row)> isReferenceRow,
-                                       QObject* parent)
+                                       std::function<bool(int row)> isReferenceRow, QObject* parent)
     : TableModel(table, std::move(columns), parent), isReferenceRow_(std::move(isReferenceRow)) {}
 
 QVariant VelocityTableModel::data(const QModelIndex& index, int role) const {

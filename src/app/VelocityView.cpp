@@ -96,18 +96,29 @@ VelocityView::~VelocityView() { sheet_.OnValuesChanged = nullptr; }
 void VelocityView::BuildActions(CommandList& commands) {
   VelocitySheet& s = sheet_;
   actTutgaOku = AddCommand(commands, this, "actTutgaOku",
-                           QStringLiteral("Tutga Koordinat ve Hızlarını Oku"),
-                           [&s] { s.actTutgaOkuExecute(); });
+                           QStringLiteral("Tutga Koordinat ve Hızlarını Oku"), [this, &s] {
+                             s.actTutgaOkuExecute();
+                             grdTutga->resizeColumnsToContents();
+                           });
   actTutgaOku->setToolTip(actTutgaOku->text());
   actTutgaOku->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-  actHizKestirYeniNoktaOku = AddCommand(commands, this, "actHizKestirYeniNoktaOku",
-                                        QStringLiteral("Hızı Kestirilecek Noktaları Oku"),
-                                        [&s] { s.actHizKestirYeniNoktaOkuExecute(); });
+  actHizKestirYeniNoktaOku =
+      AddCommand(commands, this, "actHizKestirYeniNoktaOku",
+                 QStringLiteral("Hızı Kestirilecek Noktaları Oku"), [this, &s] {
+                   s.actHizKestirYeniNoktaOkuExecute();
+                   // The derived grid columns were empty when
+                   // the grid was first fitted.
+                   grdHizYeniNokta->resizeColumnsToContents();
+                 });
   actHizKestirYeniNoktaOku->setToolTip(actHizKestirYeniNoktaOku->text());
   actHizKestirYeniNoktaOku->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
   actNoktaKestir = AddCommand(
       commands, this, "actNoktaKestir", QStringLiteral("İşaretli Noktaların Hızlarını Kestir"),
-      [&s] { s.actNoktaKestirExecute(); }, [&s] { return s.actNoktaKestirUpdate(); });
+      [this, &s] {
+        s.actNoktaKestirExecute();
+        grdHizKestirSonuc->resizeColumnsToContents();
+      },
+      [&s] { return s.actNoktaKestirUpdate(); });
   actNoktaKestir->setToolTip(actNoktaKestir->text());
   actNoktaKestir->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   actClearHizRaporTable = AddCommand(
@@ -143,11 +154,10 @@ QLineEdit* VelocityView::EpochEdit(const char* name) {
   edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
   connect(edit, &QLineEdit::textEdited, this, [this, edit] { EpochEdited(edit); });
   connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-    const auto& value =
-        edit == edOlcuEpok ? sheet_.OlcuEpokValue() : sheet_.TutgaRefEpokValue();
+    const auto& value = edit == edOlcuEpok ? sheet_.OlcuEpokValue() : sheet_.TutgaRefEpokValue();
     if (value)
-      edit->setText(Q(FormatPattern(VelocitySheet::kEpochEditPattern, *value,
-                                    sheet_.GetSeparators())));
+      edit->setText(
+          Q(FormatPattern(VelocitySheet::kEpochEditPattern, *value, sheet_.GetSeparators())));
   });
   return edit;
 }
@@ -299,18 +309,18 @@ QWidget* VelocityView::BuildReport() {
 
   layout->addWidget(Caption("Hız Kestirim Hesap Raporu", panel));
   grdHizKestirSonuc = MakeGrid("grdHizKestirSonuc", panel);
-  sonucModel = new VelocityTableModel(sheet_.Sonuc(),
-                                      {{"NO", QStringLiteral("Nokta No"), false},
-                                       {"X", QStringLiteral("X"), false},
-                                       {"Y", QStringLiteral("Y"), false},
-                                       {"Z", QStringLiteral("Z"), false},
-                                       {"VX", QStringLiteral("Vx"), false},
-                                       {"VY", QStringLiteral("Vy"), false},
-                                       {"VZ", QStringLiteral("Vz"), false},
-                                       {"EPOK", QStringLiteral("Epok"), false},
-                                       {"UsedRef", QStringLiteral("Kullanılan Referanslar"), false}},
-                                      [this](int row) { return sheet_.IsReferenceRow(row); },
-                                      grdHizKestirSonuc);
+  sonucModel = new VelocityTableModel(
+      sheet_.Sonuc(),
+      {{"NO", QStringLiteral("Nokta No"), false},
+       {"X", QStringLiteral("X"), false},
+       {"Y", QStringLiteral("Y"), false},
+       {"Z", QStringLiteral("Z"), false},
+       {"VX", QStringLiteral("Vx"), false},
+       {"VY", QStringLiteral("Vy"), false},
+       {"VZ", QStringLiteral("Vz"), false},
+       {"EPOK", QStringLiteral("Epok"), false},
+       {"UsedRef", QStringLiteral("Kullanılan Referanslar"), false}},
+      [this](int row) { return sheet_.IsReferenceRow(row); }, grdHizKestirSonuc);
   grdHizKestirSonuc->SetTableModel(sonucModel);
   grdHizKestirSonuc->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdHizKestirSonuc->setSortingEnabled(false);

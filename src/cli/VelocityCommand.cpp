@@ -165,8 +165,7 @@ Options Parse(const std::vector<std::string>& args) {
 // Selects the rows whose number is named (all when none is named); every name must
 // be found.
 void Select(VelocitySheet& sheet, Table& table, const char* column,
-            const std::optional<std::set<std::string>>& names, const char* tableName,
-            int width) {
+            const std::optional<std::set<std::string>>& names, const char* tableName, int width) {
   std::set<std::string> found;
   const int index = table.FieldByName(column).Index();
   for (int row = 0; row < table.RecordCount(); ++row) {
@@ -204,8 +203,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
       throw Refused("Dilim Orta Meridyeni listede yok: " + std::to_string(*o.zone) +
                     " (24, 27, 30, 33, 36, 39, 42 ya da 45 olabilir)");
   }
-  for (const auto& [file, reader] :
-       {std::pair{&o.tutga, 0}, std::pair{&o.points, 1}}) {
+  for (const auto& [file, reader] : {std::pair{&o.tutga, 0}, std::pair{&o.points, 1}}) {
     try {
       if (reader == 0)
         sheet.ReadTutgaFile(*file);
@@ -245,8 +243,8 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   sheet.SetTutgaRefEpok(*o.refEpoch);
   sheet.SetOlcuEpok(*o.epoch);
   sheet.SetKestirmeYontemi(o.method);
-  const int rows = o.method == 0 ? sheet.EstimateByWeightedAverage()
-                                 : sheet.EstimateBySurfacePolynomial();
+  const int rows =
+      o.method == 0 ? sheet.EstimateByWeightedAverage() : sheet.EstimateBySurfacePolynomial();
   if (rows == 0) throw Refused("Hiçbir noktanın hızı kestirilemedi");
 
   std::filesystem::path workbook;
@@ -254,8 +252,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
     const std::filesystem::path folder = o.out->parent_path();
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-      throw Refused("'" + PathText(*o.out) + "' yazılamaz: '" + PathText(folder) +
-                    "' klasörü yok");
+      throw Refused("'" + PathText(*o.out) + "' yazılamaz: '" + PathText(folder) + "' klasörü yok");
     workbook = sheet.BuildExcelReport();
     try {
       CopyFileByStream(workbook, *o.out);

@@ -159,8 +159,8 @@ void VelocitySheet::SetKestirmeYontemi(int method) {
 
 void VelocitySheet::actTutgaOkuExecute() {
   std::string fileName;
-  if (!ui_.DosyadanOkuSor("Tutga Koordinat Dosyasından oku", fileName, "*.*",
-                          "Tüm Dosyalar|*.*", true))
+  if (!ui_.DosyadanOkuSor("Tutga Koordinat Dosyasından oku", fileName, "*.*", "Tüm Dosyalar|*.*",
+                          true))
     return;
   try {
     ReadTutgaFile(fileName);
@@ -288,7 +288,8 @@ void VelocitySheet::DeriveGrid(Table& table) {
   // Every row first, then the writes: a failure leaves the table as it was.
   std::vector<std::pair<Value, Value>> grid(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) {
-    const Value &x = table.ValueAt(row, cx), &y = table.ValueAt(row, cy), &z = table.ValueAt(row, cz);
+    const Value &x = table.ValueAt(row, cx), &y = table.ValueAt(row, cy),
+                &z = table.ValueAt(row, cz);
     if (IsNullValue(x) || IsNullValue(y) || IsNullValue(z)) continue;
     const GridPoint p =
         CartesianToGrid(3, ellipsoid, ValueAsFloat(x), ValueAsFloat(y), ValueAsFloat(z), lambda0);
@@ -330,7 +331,8 @@ void VelocitySheet::NoktalaraKartezyenHesapla() {
   };
   std::vector<Xyz> xyz(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) {
-    const Value &n = table.ValueAt(row, cn), &e = table.ValueAt(row, ce), &h = table.ValueAt(row, ch);
+    const Value &n = table.ValueAt(row, cn), &e = table.ValueAt(row, ce),
+                &h = table.ValueAt(row, ch);
     if (IsNullValue(n) || IsNullValue(e) || IsNullValue(h)) continue;
     const CartesianPoint p =
         GridToCartesian(ellipsoid, ValueAsFloat(n), ValueAsFloat(e), ValueAsFloat(h), lambda0);

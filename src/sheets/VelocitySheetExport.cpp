@@ -12,9 +12,9 @@ namespace revevora {
 namespace {
 
 constexpr const char* kTemplate = "HizHesabi.xlsx";
-constexpr int kDataRow = 8;          // the record band of the template
-constexpr int kUsedRefColumn = 8;    // H
-constexpr int kLastBoldColumn = 9;   // A to I
+constexpr int kDataRow = 8;                 // the record band of the template
+constexpr int kUsedRefColumn = 8;           // H
+constexpr int kLastBoldColumn = 9;          // A to I
 constexpr double kMinDataRowHeight = 21.0;  // points
 
 }  // namespace

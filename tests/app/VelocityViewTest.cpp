@@ -31,7 +31,7 @@ class VelocityViewTest : public test::WindowTest {
   VelocitySheet& sheet() { return window->program().Velocity(); }
   Table& table(const char* name) {
     ProgramDatabase& db = window->program().Db();
-    return std::string(name) == "TUTGA" ? db.tbTutga
+    return std::string(name) == "TUTGA"       ? db.tbTutga
            : std::string(name) == "YENINOKTA" ? db.tbYeniNokta
                                               : db.tbSonuc;
   }
@@ -71,7 +71,8 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
          EXPECT_EQ(view().grdHizYeniNokta->EmptyText,
                    QStringLiteral("<Gösterilebilecek bir veri henüz yok>"));
        }},
-      {"read references", [&] {
+      {"read references",
+       [&] {
          ui.files.push_back(Write("t.txt",
                                   "T1 4121000 2652000 4069000 -0.02 0.01 0.009\n"
                                   "T2 4161000 2627000 4079000 -0.022 0.012 0.01\n"
@@ -82,7 +83,8 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
          EXPECT_EQ(view().tutgaModel->rowCount(), 3);
          EXPECT_EQ(view().cbDOM->currentIndex(), 3);  // the sheet's zone reaches the list
        }},
-      {"read new points", [&] {
+      {"read new points",
+       [&] {
          ui.coordinateTypes.push_back(CoordinateType{0, -1});
          ui.files.push_back(Write("n.txt", "P1 4126000 2645000 4072000\n"));
          view().actHizKestirYeniNoktaOku->trigger();
@@ -90,7 +92,8 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
        [&] { EXPECT_EQ(view().yeniNoktaModel->rowCount(), 1); }},
       {"zone chosen by the user", [&] { Choose(view().cbDOM, 2); },
        [&] { EXPECT_EQ(sheet().DOMEntry(), 2); }},
-      {"check boxes stored at once", [&] {
+      {"check boxes stored at once",
+       [&] {
          for (int row = 0; row < 3; ++row)
            view().tutgaModel->setData(view().tutgaModel->index(row, 0), Qt::Checked,
                                       Qt::CheckStateRole);
@@ -98,7 +101,8 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
        [&] { EXPECT_EQ(VelocitySheet::CountSelected(table("TUTGA")), 3); }},
       {"check-all menu", [&] { view().miCheckAll->trigger(); },
        [&] { EXPECT_EQ(VelocitySheet::CountSelected(table("YENINOKTA")), 1); }},
-      {"epochs typed", [&] {
+      {"epochs typed",
+       [&] {
          Type(view().edTutgaRefEpok, QStringLiteral("2005"));
          Type(view().edOlcuEpok, QStringLiteral("2010.5"));
        },
@@ -108,7 +112,8 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
        }},
       {"method chosen", [&] { Choose(view().cbKestirmeYontemi, 1); },
        [&] { EXPECT_EQ(sheet().KestirmeYontemi(), 1); }},
-      {"estimate", [&] {
+      {"estimate",
+       [&] {
          Idle();
          ASSERT_TRUE(view().actNoktaKestir->isEnabled());
          view().btnNoktaKestir->click();
@@ -123,7 +128,8 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
          EXPECT_EQ(reference.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
          EXPECT_FALSE(view().sonucModel->index(3, 0).data(Qt::BackgroundRole).isValid());
        }},
-      {"Ctrl+S on the reference grid", [&] {
+      {"Ctrl+S on the reference grid",
+       [&] {
          ui.files.push_back((folder.path() / "secili.txt").string());
          QTest::keyClick(view().grdTutga, Qt::Key_S, Qt::ControlModifier);
        },

@@ -1,8 +1,6 @@
 // The velocity sheet's operations and both estimators on small files whose results
 // are known by hand: a weighted mean worked out on paper, a linear velocity field
 // the polynomial must reproduce, three references it must interpolate.
-#include "sheets/VelocitySheet.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +16,7 @@
 #include "data/Table.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "sheets/Program.hpp"
+#include "sheets/VelocitySheet.hpp"
 #include "support/ProgramFolder.hpp"
 #include "support/ScriptedUi.hpp"
 #include "support/WorkbookReadBack.hpp"
@@ -178,8 +177,7 @@ TEST_F(VelocitySheetTest, GridReadGivesCartesianThatGivesTheGridBack) {
 
   // Grid read in the same zone: the Cartesian coordinates come back.
   Sheet().SetDOMEntry(std::nullopt);
-  Sheet().ReadNewPointFile(Write("g.txt", "P1 " + Num(easting) + " " + Num(northing) + " " +
-                                              "0\n"),
+  Sheet().ReadNewPointFile(Write("g.txt", "P1 " + Num(easting) + " " + Num(northing) + " " + "0\n"),
                            1);
   Sheet().SetDOMEntry(3);
   Sheet().NoktalaraKartezyenHesapla();
@@ -298,10 +296,10 @@ TEST_F(VelocitySheetTest, PolynomialInterpolatesThreeReferencesAndShiftsThem) {
                                  {"B", kX0 + 50000, kY0 - 20000, kZ0 + 10000, -0.02, 0.015, 0.01},
                                  {"C", kX0 - 10000, kY0 + 60000, kZ0 - 30000, -0.008, 0.02, 0.004}};
   const Ref& b = refs[1];
-  Load(refs,
-       "PB " + Num(b.x + 10 * b.vx) + " " + Num(b.y + 10 * b.vy) + " " + Num(b.z + 10 * b.vz) +
-           "\n",
-       2000.0, 2010.0);
+  Load(
+      refs,
+      "PB " + Num(b.x + 10 * b.vx) + " " + Num(b.y + 10 * b.vy) + " " + Num(b.z + 10 * b.vz) + "\n",
+      2000.0, 2010.0);
   Sheet().SetKestirmeYontemi(1);
   Sheet().actNoktaKestirExecute();
   const auto rows = EstimatedRows();
@@ -391,8 +389,8 @@ TEST_F(VelocitySheetTest, ReferenceRowsOnceAcrossRunsAndOnlySelectedUsed) {
                                                   {"T4", kX0, kY0, kZ0 + 5000, 0.04, 0, 0},
                                                   {"T5", kX0 + 9000, kY0, kZ0, 0.05, 0, 0}})));
   // A new point carrying a reference's number.
-  Sheet().ReadNewPointFile(Write("n.txt", "P1 4121500 2652500 4069500\nT5 4121700 2652100 4069000\n"),
-                           0);
+  Sheet().ReadNewPointFile(
+      Write("n.txt", "P1 4121500 2652500 4069500\nT5 4121700 2652100 4069000\n"), 0);
   for (int row : {0, 2, 4}) Sheet().SetSelected(Tutga(), row, true);
   SelectAll(Yeni());
   Sheet().SetTutgaRefEpok(2005.0);
@@ -413,7 +411,6 @@ TEST_F(VelocitySheetTest, ReferenceRowsOnceAcrossRunsAndOnlySelectedUsed) {
   EXPECT_EQ(Sonuc().RecordCount(), 9);  // no reference row again, two estimated rows more
   EXPECT_EQ(Tutga().RecordCount(), 5);
 }
-
 
 TEST_F(VelocitySheetTest, HandOverFillsNoktaWithEstimatedRowsOnlyAndShowsTheEpochSheet) {
   Load({{"T1", kX0 + 1000, kY0, kZ0, 0.01, 0.02, 0.03},
@@ -443,9 +440,8 @@ TEST_F(VelocitySheetTest, HandOverFillsNoktaWithEstimatedRowsOnlyAndShowsTheEpoc
   // A report of reference rows only leaves NOKTA empty.
   Sheet().actClearHizRaporTableExecute();
   EXPECT_FALSE(Sheet().actHizRaporToExcelUpdate());
-  Sheet().ReadNewPointFile(Write("on.txt", "ON " + Num(kX0 + 1000) + " " + Num(kY0) + " " +
-                                               Num(kZ0) + "\n"),
-                           0);
+  Sheet().ReadNewPointFile(
+      Write("on.txt", "ON " + Num(kX0 + 1000) + " " + Num(kY0) + " " + Num(kZ0) + "\n"), 0);
   SelectAll(Yeni());
   Sheet().actNoktaKestirExecute();
   ASSERT_EQ(Sonuc().RecordCount(), 3);

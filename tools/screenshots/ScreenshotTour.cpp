@@ -19,11 +19,11 @@
 #include "app/EllipsoidView.hpp"
 #include "app/EpochTableModel.hpp"
 #include "app/EpochView.hpp"
-#include "app/VelocityView.hpp"
-#include "sheets/VelocitySheet.hpp"
 #include "app/PageControl.hpp"
 #include "app/TfrmMain.hpp"
+#include "app/VelocityView.hpp"
 #include "sheets/UserInterface.hpp"
+#include "sheets/VelocitySheet.hpp"
 
 namespace {
 
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
       sheet.SetSelected(sheet.Tutga(), row, row != 4);
     velocity.miCheckAll->trigger();
     sheet.SetSelected(sheet.YeniNokta(), 5, false);
-    for (auto [edit, text] : {std::pair{velocity.edTutgaRefEpok, "2005"},
-                              std::pair{velocity.edOlcuEpok, "2010.5"}}) {
+    for (auto [edit, text] :
+         {std::pair{velocity.edTutgaRefEpok, "2005"}, std::pair{velocity.edOlcuEpok, "2010.5"}}) {
       edit->setText(QString::fromLatin1(text));
       emit edit->textEdited(edit->text());
     }
