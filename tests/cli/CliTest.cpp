@@ -299,3 +299,24 @@ TEST_F(CliTest, VelocityRefusals) {
   }
   EXPECT_FALSE(fs::exists(folder / "x.xlsx"));
 }
+
+TEST_F(CliTest, VelocityFromGridPointsMatchesTheCartesianRun) {
+  // The epoch command writes the new points' grid coordinates (No Sağa Yukarı h);
+  // read back as grid points they must give the same velocities as the Cartesian run.
+  const Result grid = Run("epoch --points " + Data("new.txt") + " --zone 33 --compute --out " +
+                          In("grid.txt") + " --view grid");
+  ASSERT_EQ(grid.status, 0) << grid.err;
+  const std::string common = " --ref-epoch 2005 --epoch 2005 --new-select P1";
+  const Result cartesian =
+      Run("velocity --tutga " + Data("tutga.txt") + " --new " + Data("new.txt") + common);
+  const Result fromGrid = Run("velocity --tutga " + Data("tutga.txt") + " --new " +
+                              In("grid.txt") + " --grid --zone 33" + common);
+  ASSERT_EQ(cartesian.status, 0) << cartesian.err;
+  ASSERT_EQ(fromGrid.status, 0) << fromGrid.err;
+  const auto a = CsvRows(cartesian.out), b = CsvRows(fromGrid.out);
+  ASSERT_EQ(a.size(), 6u);
+  ASSERT_EQ(b.size(), 6u);
+  EXPECT_EQ(b[5].at("NO"), "P1");
+  EXPECT_NEAR(std::stod(b[5].at("X")), 4126000.0, 1e-3);
+  for (const char* c : {"VX", "VY", "VZ"}) EXPECT_EQ(a[5].at(c), b[5].at(c)) << c;
+}
