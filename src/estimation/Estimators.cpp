@@ -19,6 +19,7 @@ double RoundTo4(long double value) {
   // double nearest to the four-decimal text, not a scaled-and-divided binary value.
   const long double scaled = value * 10000.0L;
   const long double whole = std::round(scaled);  // halves away from zero
+  if (whole == 0.0L) return 0.0;  // no "-0" for a small negative value
   char text[64];
   std::snprintf(text, sizeof text, "%.0Lfe-4", whole);
   return std::strtod(text, nullptr);
