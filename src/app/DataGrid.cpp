@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 
 #include "app/BandHeaderView.hpp"
 #include "app/RevevoraApplication.hpp"
@@ -87,6 +88,14 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
     }
   }
   QTableView::keyPressEvent(event);
+}
+
+void DataGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (EmptyText.isEmpty() || !model() || model()->rowCount() > 0) return;
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+  painter.drawText(viewport()->rect(), Qt::AlignCenter, EmptyText);
 }
 
 }  // namespace revevora

@@ -25,6 +25,9 @@ class DataGrid : public QTableView {
   // at the last row).
   bool AllowAppend = false;
 
+  // Shown in the middle of the grid while it has no rows; none when empty.
+  QString EmptyText;
+
   // Replaces the horizontal header by a two-level band header and returns it.
   BandHeaderView* UseBandHeader();
 
@@ -35,6 +38,7 @@ class DataGrid : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void FollowTableCursor(int row);

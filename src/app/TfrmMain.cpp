@@ -10,6 +10,7 @@
 #include "app/EpochView.hpp"
 #include "app/AboutView.hpp"
 #include "app/VelocityView.hpp"
+#include "sheets/VelocitySheet.hpp"
 #include "app/JeoFormatView.hpp"
 #include "app/PageControl.hpp"
 #include "app/QtUserInterface.hpp"
@@ -83,7 +84,7 @@ void TfrmMain::BuildSheets() {
   myPageControl->setObjectName(QStringLiteral("myPageControl"));
   setCentralWidget(myPageControl);
 
-  Sht_HizKestir = new VelocityView(myPageControl);
+  Sht_HizKestir = new VelocityView(program_->Velocity(), *commands_, myPageControl);
   Sht_HizKestir->setObjectName(QStringLiteral("Sht_HizKestir"));
   sht_EpokKaydir =
       new EpochView(program_->Epoch(), program_->Ellipsoids(), *commands_, myPageControl);

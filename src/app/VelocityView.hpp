@@ -1,23 +1,88 @@
 #pragma once
-// The sheet "Hız Kestirimi". For now it holds only its two toolbars with the
-// format-help buttons of the TUTGA points and of the new points; the velocity sheet
-// fills the rest.
+// The sheet "Hız Kestirimi": the new points above and the reference points below on
+// the left, the report on the right. Widgets only: every command runs an operation
+// of VelocitySheet, and the controls show the sheet's values.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
 namespace revevora {
 
+class CommandList;
+class DataGrid;
+class TableModel;
+class VelocitySheet;
+class VelocityTableModel;
+
 class VelocityView : public QWidget {
   Q_OBJECT
 
  public:
-  explicit VelocityView(QWidget* parent = nullptr);
+  VelocityView(VelocitySheet& sheet, CommandList& commands, QWidget* parent = nullptr);
+  ~VelocityView() override;
 
-  QToolBar* tlbTutga = nullptr;      // toolbar of the TUTGA points
-  QToolBar* tlbYeniNokta = nullptr;  // toolbar of the new points
-  QToolButton* btnTutgaFrmtHelp = nullptr;
+  // Commands.
+  QAction* actTutgaOku = nullptr;
+  QAction* actHizKestirYeniNoktaOku = nullptr;
+  QAction* actNoktaKestir = nullptr;
+  QAction* actClearHizRaporTable = nullptr;
+  QAction* actHizRaporToExcel = nullptr;
+  QAction* actHiziKestirilenleriAktar = nullptr;
+  QAction* actShowGrafikFrm = nullptr;
+
+  // New points (upper left).
+  QToolBar* tlbYeniNokta = nullptr;
+  QToolButton* btnOlcuNokOku = nullptr;
   QToolButton* btnHizNokFrmtHelp = nullptr;
+  QComboBox* cbDOM = nullptr;
+  QToolButton* btnGrafikEkran = nullptr;
+  QLineEdit* edOlcuEpok = nullptr;
+  DataGrid* grdHizYeniNokta = nullptr;
+  TableModel* yeniNoktaModel = nullptr;
+  QMenu* puHizKestirNokta = nullptr;
+  QAction* miCheckAll = nullptr;
+  QAction* miUncheckAll = nullptr;
+  QAction* miReverseAll = nullptr;
+
+  // Reference points (lower left).
+  QToolBar* tlbTutga = nullptr;
+  QToolButton* btnTutgaOku = nullptr;
+  QToolButton* btnTutgaFrmtHelp = nullptr;
+  QLineEdit* edTutgaRefEpok = nullptr;
+  DataGrid* grdTutga = nullptr;
+  TableModel* tutgaModel = nullptr;
+
+  // The report (right).
+  QToolBar* tlbRapor = nullptr;
+  QToolButton* btnClear = nullptr;
+  QToolButton* btnNoktaKestir = nullptr;
+  QToolButton* btnHizRaporToExcel = nullptr;
+  QToolButton* btnHesaplananlariAktar = nullptr;
+  QComboBox* cbKestirmeYontemi = nullptr;
+  DataGrid* grdHizKestirSonuc = nullptr;
+  VelocityTableModel* sonucModel = nullptr;
+
+  // Shows the sheet's values in the controls.
+  void ShowValues();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildActions(CommandList& commands);
+  QWidget* BuildNewPoints();
+  QWidget* BuildReferences();
+  QWidget* BuildReport();
+  QLineEdit* EpochEdit(const char* name);
+  void EpochEdited(QLineEdit* edit);
+
+  VelocitySheet& sheet_;
 };
 
 }  // namespace revevora

@@ -47,6 +47,7 @@ void StartCommandLineProgram(Program& program, const std::filesystem::path& prog
   }
   program.CreateAndOpenTables();
   program.IlkAyarlamalar();
+  program.CreateEstimationMatrices();
 }
 
 }  // namespace revevora

@@ -8,6 +8,7 @@
 #include "cli/EpochCommand.hpp"
 #include "common/Text.hpp"
 #include "sheets/Program.hpp"
+#include "cli/VelocityCommand.hpp"
 
 namespace {
 
@@ -21,6 +22,8 @@ const char kHelp[] =
     "Komutlar:\n"
     "  epoch      noktaları epoklar arasında öteler; coğrafi ve grid koordinatlarını\n"
     "             hesaplar (Epok Kaydırma İşlemleri)\n"
+    "  velocity   yeni noktaların hızlarını seçili TUTGA noktalarından kestirir\n"
+    "             (Hız Kestirimi)\n"
     "\n"
     "Her komutun seçenekleri için: revevora-cli KOMUT --help\n"
     "\n"
@@ -57,6 +60,10 @@ int main(int argc, char** argv) {
   if (args[0] == "epoch") {
     return revevora::RunEpochCommand({args.begin() + 1, args.end()},
                                      revevora::RunningProgramFolder(), std::cout, std::cerr);
+  }
+  if (args[0] == "velocity") {
+    return revevora::RunVelocityCommand({args.begin() + 1, args.end()},
+                                        revevora::RunningProgramFolder(), std::cout, std::cerr);
   }
   std::cerr << "revevora-cli: bilinmeyen komut: '" << args[0] << "'\n"
             << "Yardım için: revevora-cli --help\n";

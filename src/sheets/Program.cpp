@@ -6,6 +6,7 @@
 #include "sheets/EpochSheet.hpp"
 #include "sheets/TransformSheet.hpp"
 #include "sheets/UserInterface.hpp"
+#include "sheets/VelocitySheet.hpp"
 #include "transform/Donusum_2D.hpp"
 
 namespace revevora {
@@ -14,11 +15,13 @@ Program::Program(UserInterface& ui)
     : ui_(ui),
       ellipsoids_(std::make_unique<EllipsoidSheet>(*this, ui)),
       epoch_(std::make_unique<EpochSheet>(*this, ui)),
+      velocity_(std::make_unique<VelocitySheet>(*this, ui)),
       transform_(std::make_unique<TransformSheet>()) {}
 
 Program::~Program() {
   // The sheets unbind from tables that are still there.
   transform_.reset();
+  velocity_.reset();
   epoch_.reset();
   ellipsoids_.reset();
 }
@@ -65,7 +68,7 @@ void Program::IlkAyarlamalar() {
 }
 
 void Program::CreateEstimationMatrices() {
-  // The surface-polynomial estimator allocates its fixed-size matrices here.
+  velocity_->CreateEstimationMatrices();
 }
 
 void Program::SetSeparators(Separators separators) {

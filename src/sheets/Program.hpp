@@ -26,6 +26,7 @@ class EpochSheet;
 class TDonusum2D;
 class TransformSheet;
 class UserInterface;
+class VelocitySheet;
 
 class Program {
  public:
@@ -63,8 +64,7 @@ class Program {
   // The epoch sheet's first shift mode is set when the sheet is created.
   void IlkAyarlamalar();
 
-  // Start step 6: the surface-polynomial estimator's matrices. Nothing to allocate
-  // until that estimator joins the program.
+  // Start step 6: the surface-polynomial estimator's matrices, sized once.
   void CreateEstimationMatrices();
 
   // The regional separators every table formats and parses with.
@@ -78,6 +78,7 @@ class Program {
   EllipsoidSheet& Ellipsoids() { return *ellipsoids_; }
   EpochSheet& Epoch() { return *epoch_; }
   TransformSheet& Transform() { return *transform_; }
+  VelocitySheet& Velocity() { return *velocity_; }
 
   // The epoch of the measurement date of the epoch sheet, decimal year.
   long double MeasurementEpoch = 0.0L;
@@ -95,6 +96,7 @@ class Program {
   std::unique_ptr<TDonusum2D> donusum_;
   std::unique_ptr<EllipsoidSheet> ellipsoids_;
   std::unique_ptr<EpochSheet> epoch_;
+  std::unique_ptr<VelocitySheet> velocity_;
   std::unique_ptr<TransformSheet> transform_;
 };
 

@@ -202,3 +202,121 @@ TEST_F(CliTest, UsageErrorsAndHelp) {
 }
 
 }  // namespace
+
+// --- velocity ------------------------------------------------------------------------
+
+// SONUC's CSV lines, each as its fields by column name, in order.
+std::vector<std::map<std::string, std::string>> CsvRows(const std::string& text) {
+  std::vector<std::map<std::string, std::string>> rows;
+  const auto lines = Split(text, '\n');
+  const auto header = Split(lines.at(0), ',');
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    const auto fields = Split(lines[i], ',');
+    std::map<std::string, std::string> row;
+    for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c) row[header[c]] = fields[c];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(CliTest, VelocityWeightedReportWorkbookAndRefusedPoint) {
+  const Result r = Run("velocity --tutga " + Data("tutga.txt") + " --new " + Data("new.txt") +
+                       " --ref-epoch 2005 --epoch 2005 --out " + In("hiz.xlsx"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "ONREF noktası zaten TUTGA noktası. Hız hesabına gerek yok!\n");
+  EXPECT_EQ(Split(r.out, '\n').at(0), "NO,X,Y,Z,VX,VY,VZ,EPOK,UsedRef");
+  const auto rows = CsvRows(r.out);
+  ASSERT_EQ(rows.size(), 7u);  // five reference rows, then P1 and P2
+  EXPECT_EQ(rows[0].at("NO"), "T005");
+  EXPECT_EQ(rows[4].at("NO"), "TUTGA000");  // cut to 8 characters
+  EXPECT_EQ(rows[4].at("UsedRef"), "REFERANS");
+  EXPECT_EQ(rows[5].at("NO"), "P1");
+  EXPECT_EQ(rows[6].at("NO"), "P2");  // the empty quoted field and the fifth word
+  EXPECT_EQ(rows[6].at("UsedRef"), "TUTGA000;T002;T003;T004;T005");
+  // Four decimals: every velocity is a whole number of tenths of a millimetre.
+  for (const char* c : {"VX", "VY", "VZ"}) {
+    const double v = std::stod(rows[5].at(c)) * 1e4;
+    EXPECT_NEAR(v, std::round(v), 1e-6) << rows[5].at(c);
+  }
+  EXPECT_LT(std::stod(rows[5].at("VX")), -0.018);
+  EXPECT_GT(std::stod(rows[5].at("VX")), -0.022);
+  const auto wb = revevora::test::ReadWorkbook(folder / "hiz.xlsx");
+  EXPECT_EQ(wb.Text(wb.sheets.at(0), "H8"), "REFERANS");
+}
+
+TEST_F(CliTest, VelocityPolynomialSelectionAndHandOver) {
+  const Result r = Run("velocity --tutga " + Data("tutga.txt") + " --new " + Data("new.txt") +
+                       " --ref-epoch 2005 --epoch 2010.5 --method polynomial"
+                       " --tutga-select TUTGA00001,T002,T003,T004 --new-select P1,ONREF"
+                       " --to-epoch-sheet");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");  // the polynomial never refuses a point
+  const auto rows = CsvRows(r.out);
+  ASSERT_EQ(rows.size(), 2u);  // NOKTA: the estimated points only
+  EXPECT_EQ(rows[0].at("NO"), "P1");
+  EXPECT_EQ(rows[1].at("NO"), "ONREF");
+  EXPECT_EQ(rows[0].at("EPOK1"), "2010.5");
+  EXPECT_EQ(rows[0].at("X2"), "");
+  EXPECT_EQ(rows[0].at("X1"), "4126000");
+  EXPECT_NE(rows[0].at("Vx"), "");
+}
+
+TEST_F(CliTest, VelocityRefusals) {
+  const std::string files = "velocity --tutga " + Data("tutga.txt") + " --new " + Data("new.txt");
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {files + " --ref-epoch 1979.99 --epoch 2031", 1,
+       "Tutga referans epok değeri kabul edilebilir sınırlar içinde değil!\n"},
+      {files + " --ref-epoch 2030 --epoch 2030.01", 1,
+       "Ölçü epok değeri kabul edilebilir sınırlar içinde değil!\n"},
+      {files + " --ref-epoch 2005 --epoch 2005 --tutga-select T002,T003", 1,
+       "Hız kestirimi için en az 3 TUTGA noktası seçilmelidir!\n"},
+      {files + " --ref-epoch 2005 --epoch 2005 --new-select ONREF --out " + In("x.xlsx"), 1,
+       "ONREF noktası zaten TUTGA noktası. Hız hesabına gerek yok!\n"
+       "Hiçbir noktanın hızı kestirilemedi\n"},
+      {files + " --ref-epoch 2005 --epoch 2005 --tutga-select NONE,T002,T003", 1,
+       "'NONE' numaralı nokta TUTGA tablosunda yok\n"},
+      {"velocity --tutga " + In("missing.txt") + " --new " + Data("new.txt") +
+           " --ref-epoch 2005 --epoch 2005",
+       1, "'" + (folder / "missing.txt").string() +
+              "': Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!\n"},
+      {files + " --epoch 2005", 2, ""},
+      {files + " --ref-epoch 2005 --epoch 2005 --grid", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result r = Run(c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.err, c.message);
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder / "x.xlsx"));
+}
+
+TEST_F(CliTest, VelocityFromGridPointsMatchesTheCartesianRun) {
+  // The epoch command writes the new points' grid coordinates (No Sağa Yukarı h);
+  // read back as grid points they must give the same velocities as the Cartesian run.
+  const Result grid = Run("epoch --points " + Data("new.txt") + " --zone 33 --compute --out " +
+                          In("grid.txt") + " --view grid");
+  ASSERT_EQ(grid.status, 0) << grid.err;
+  const std::string common = " --ref-epoch 2005 --epoch 2005 --new-select P1";
+  const Result cartesian =
+      Run("velocity --tutga " + Data("tutga.txt") + " --new " + Data("new.txt") + common);
+  const Result fromGrid = Run("velocity --tutga " + Data("tutga.txt") + " --new " +
+                              In("grid.txt") + " --grid --zone 33" + common);
+  ASSERT_EQ(cartesian.status, 0) << cartesian.err;
+  ASSERT_EQ(fromGrid.status, 0) << fromGrid.err;
+  const auto a = CsvRows(cartesian.out), b = CsvRows(fromGrid.out);
+  ASSERT_EQ(a.size(), 6u);
+  ASSERT_EQ(b.size(), 6u);
+  EXPECT_EQ(b[5].at("NO"), "P1");
+  EXPECT_NEAR(std::stod(b[5].at("X")), 4126000.0, 1e-3);
+  for (const char* c : {"VX", "VY", "VZ"}) EXPECT_EQ(a[5].at(c), b[5].at(c)) << c;
+}

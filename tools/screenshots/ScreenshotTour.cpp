@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 
@@ -21,6 +22,8 @@
 #include "app/PageControl.hpp"
 #include "app/TfrmMain.hpp"
 #include "cli/CliUserInterface.hpp"
+#include "app/VelocityView.hpp"
+#include "sheets/VelocitySheet.hpp"
 
 namespace {
 
@@ -32,9 +35,18 @@ class TourUi : public CliUserInterface {
   explicit TourUi(std::string file) : CliUserInterface(std::cerr), file_(std::move(file)) {}
   bool DosyadanOkuSor(const std::string&, std::string& fileName, const std::string&,
                       const std::string&, bool) override {
-    fileName = file_;
+    if (!next.empty()) {
+      fileName = next.front();
+      next.pop_front();
+    } else {
+      fileName = file_;
+    }
     return true;
   }
+  std::optional<CoordinateType> AskCoordinateType() override { return CoordinateType{0, -1}; }
+
+  // Files for the next prompts, before the point file.
+  std::deque<std::string> next;
 
  private:
   std::string file_;
@@ -66,8 +78,9 @@ void Choose(QComboBox* box, const QString& text) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 3) {
-    std::cerr << "Kullanım: revevora-screenshots ÇIKTI_KLASÖRÜ NOKTA_DOSYASI\n";
+  if (argc != 3 && argc != 5) {
+    std::cerr << "Kullanım: revevora-screenshots ÇIKTI_KLASÖRÜ NOKTA_DOSYASI "
+                 "[TUTGA_DOSYASI YENI_NOKTA_DOSYASI]\n";
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
@@ -110,5 +123,27 @@ int main(int argc, char** argv) {
   ok &= Save(window, out, "epoch-2.png");
   view.tabGorunum->setCurrentIndex(2);
   ok &= Save(window, out, "epoch-3.png");
+
+  if (argc == 5) {
+    // The velocity sheet after a weighted-average run with a report.
+    window.myPageControl->setCurrentIndex(TfrmMain::kHizKestir);
+    VelocityView& velocity = *window.Sht_HizKestir;
+    VelocitySheet& sheet = window.program().Velocity();
+    ui.next = {argv[3], argv[4]};
+    velocity.actTutgaOku->trigger();
+    velocity.actHizKestirYeniNoktaOku->trigger();
+    for (int row = 0; row < sheet.Tutga().RecordCount(); ++row)
+      sheet.SetSelected(sheet.Tutga(), row, row != 4);
+    velocity.miCheckAll->trigger();
+    sheet.SetSelected(sheet.YeniNokta(), 5, false);
+    for (auto [edit, text] :
+         {std::pair{velocity.edTutgaRefEpok, "2005"}, std::pair{velocity.edOlcuEpok, "2010.5"}}) {
+      edit->setText(QString::fromLatin1(text));
+      emit edit->textEdited(edit->text());
+    }
+    Settle(window);
+    velocity.actNoktaKestir->trigger();
+    ok &= Save(window, out, "velocity.png");
+  }
   return ok ? 0 : 1;
 }

@@ -1,0 +1,303 @@
+#include "cli/VelocityCommand.hpp"
+
+#include <cmath>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "cli/CliProgram.hpp"
+#include "cli/CliUserInterface.hpp"
+#include "cli/EpochCommand.hpp"
+#include "cli/TableCsv.hpp"
+#include "common/Error.hpp"
+#include "common/Text.hpp"
+#include "data/Field.hpp"
+#include "data/ProgramDatabase.hpp"
+#include "data/Query.hpp"
+#include "data/Table.hpp"
+#include "geodesy/TransverseMercator.hpp"
+#include "pointfiles/NumberText.hpp"
+#include "pointfiles/PointFile.hpp"
+#include "reports/ReportFiles.hpp"
+#include "sheets/Program.hpp"
+#include "sheets/VelocitySheet.hpp"
+
+namespace revevora {
+namespace {
+
+const char kHelp[] =
+    "Kullanım: revevora-cli velocity --tutga DOSYA --new DOSYA --ref-epoch E --epoch E\n"
+    "                                [seçenekler]\n"
+    "\n"
+    "Hız kestirimi sayfasının işlemlerini sırasıyla yürütür: TUTGA ve yeni nokta\n"
+    "dosyalarını okur, noktaları seçer, hızları kestirir ve SONUC tablosunu standart\n"
+    "çıktıya CSV olarak (sütun adlarıyla başlık satırı, sayılar tam duyarlıkla ve '.'\n"
+    "ile) basar.\n"
+    "\n"
+    "Seçenekler:\n"
+    "  --tutga DOSYA         TUTGA noktaları (satır başına No X Y Z Vx Vy Vz [Epok])\n"
+    "  --new DOSYA           hızı kestirilecek noktalar (No X Y Z; --grid ile No Sağa\n"
+    "                        Yukarı h)\n"
+    "  --grid                yeni noktalar grid koordinatlarıdır (--zone gerekir)\n"
+    "  --zone DOM            dilim orta meridyeni: 24, 27, 30, 33, 36, 39, 42 ya da 45\n"
+    "  --ref-epoch E         TUTGA referans epoğu (1980-2030)\n"
+    "  --epoch E             ölçü epoğu (1980-2030)\n"
+    "  --method weighted|polynomial\n"
+    "                        ağırlıklı ortalama (varsayılan) ya da yüzey polinomu\n"
+    "  --tutga-select all|N1,N2,...\n"
+    "                        kullanılacak TUTGA noktaları (numaralar tablodaki gibi, en\n"
+    "                        çok 8 karakter; varsayılan all)\n"
+    "  --new-select all|N1,N2,...\n"
+    "                        hızı kestirilecek noktalar (varsayılan all)\n"
+    "  --out DOSYA.xlsx      hız kestirim raporunu Excel dosyası olarak yaz\n"
+    "  --to-epoch-sheet      kestirilen noktaları epok kaydırma sayfasına aktar ve\n"
+    "                        SONUC yerine NOKTA tablosunu bas\n"
+    "  --decimal . | ,       okunan dosyaların ondalık ayırıcısı (varsayılan '.');\n"
+    "                        seçeneklerdeki sayılar hep '.' ile\n"
+    "  --help                bu metni göster\n"
+    "\n"
+    "Çıkış durumu: 0 en az bir noktanın hızı kestirildi, 1 hiçbir nokta kestirilemedi\n"
+    "(o zaman hiçbir şey basılmaz ve dosya yazılmaz), 2 kullanım hatası.\n";
+
+struct Options {
+  std::filesystem::path tutga, points;
+  bool grid = false;
+  std::optional<int> zone;
+  std::optional<double> refEpoch, epoch;
+  int method = 0;
+  std::optional<std::set<std::string>> tutgaSelect, newSelect;  // none: all
+  std::optional<std::filesystem::path> out;
+  bool toEpochSheet = false;
+  char decimal = '.';
+  bool help = false;
+};
+
+class UsageError : public Error {
+ public:
+  using Error::Error;
+};
+
+class Refused : public Error {
+ public:
+  using Error::Error;
+};
+
+double OptionNumber(const std::string& option, const std::string& text) {
+  const auto number = ParseNumber(text, '.');
+  if (!number || !std::isfinite(static_cast<double>(*number)))
+    throw UsageError(option + " için sayı beklenir: '" + text + "'");
+  return static_cast<double>(*number);
+}
+
+std::optional<std::set<std::string>> Selection(const std::string& option, const std::string& v) {
+  if (v == "all") return std::nullopt;
+  std::set<std::string> names;
+  std::size_t start = 0;
+  while (true) {
+    const auto comma = v.find(',', start);
+    const std::string name = v.substr(start, comma == std::string::npos ? comma : comma - start);
+    if (name.empty()) throw UsageError(option + " boş nokta numarası içeriyor");
+    names.insert(name);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return names;
+}
+
+Options Parse(const std::vector<std::string>& args) {
+  Options o;
+  bool haveTutga = false, haveNew = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(a + " bir değer bekler");
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--tutga") {
+      o.tutga = value();
+      haveTutga = true;
+    } else if (a == "--new") {
+      o.points = value();
+      haveNew = true;
+    } else if (a == "--grid") {
+      o.grid = true;
+    } else if (a == "--zone") {
+      const double cm = OptionNumber(a, value());
+      if (cm != std::trunc(cm) || std::fabs(cm) > 360.0)
+        throw UsageError("--zone bir tam sayı derece olmalıdır");
+      o.zone = static_cast<int>(cm);
+    } else if (a == "--ref-epoch") {
+      o.refEpoch = OptionNumber(a, value());
+    } else if (a == "--epoch") {
+      o.epoch = OptionNumber(a, value());
+    } else if (a == "--method") {
+      const std::string& v = value();
+      if (v != "weighted" && v != "polynomial")
+        throw UsageError("--method weighted ya da polynomial olmalıdır");
+      o.method = v == "polynomial" ? 1 : 0;
+    } else if (a == "--tutga-select") {
+      o.tutgaSelect = Selection(a, value());
+    } else if (a == "--new-select") {
+      o.newSelect = Selection(a, value());
+    } else if (a == "--out") {
+      o.out = value();
+    } else if (a == "--to-epoch-sheet") {
+      o.toEpochSheet = true;
+    } else if (a == "--decimal") {
+      const std::string& v = value();
+      if (v != "." && v != ",") throw UsageError("--decimal '.' ya da ',' olmalıdır");
+      o.decimal = v[0];
+    } else {
+      throw UsageError("bilinmeyen seçenek: '" + a + "'");
+    }
+  }
+  if (o.help) return o;
+  if (!haveTutga) throw UsageError("--tutga DOSYA gerekli");
+  if (!haveNew) throw UsageError("--new DOSYA gerekli");
+  if (!o.refEpoch) throw UsageError("--ref-epoch E gerekli");
+  if (!o.epoch) throw UsageError("--epoch E gerekli");
+  if (o.grid && !o.zone) throw UsageError("--grid için --zone DOM gerekli");
+  return o;
+}
+
+// Selects the rows whose number is named (all when none is named); every name must
+// be found.
+void Select(VelocitySheet& sheet, Table& table, const char* column,
+            const std::optional<std::set<std::string>>& names, const char* tableName, int width) {
+  std::set<std::string> found;
+  const int index = table.FieldByName(column).Index();
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    const std::string no = ValueAsString(table.ValueAt(row, index));
+    bool take = !names;
+    if (names) {
+      for (const std::string& name : *names) {
+        if (CutToCharacters(name, width) == no) {
+          take = true;
+          found.insert(name);
+        }
+      }
+    }
+    if (take) sheet.SetSelected(table, row, true);
+  }
+  if (names) {
+    for (const std::string& name : *names)
+      if (!found.count(name))
+        throw Refused("'" + name + "' numaralı nokta " + tableName + " tablosunda yok");
+  }
+}
+
+int Run(const Options& o, const std::filesystem::path& programFolder, std::ostream& out,
+        std::ostream& err) {
+  CliUserInterface ui(err);
+  Program program(ui);
+  StartCommandLineProgram(program, programFolder,
+                          o.decimal == ',' ? kTurkishSeparators : kPointSeparators);
+  VelocitySheet& sheet = program.Velocity();
+
+  std::optional<int> zoneEntry;
+  if (o.zone) {
+    zoneEntry = ZoneListEntry(*o.zone);
+    if (!zoneEntry || ZoneListMeridian(*zoneEntry) != *o.zone)
+      throw Refused("Dilim Orta Meridyeni listede yok: " + std::to_string(*o.zone) +
+                    " (24, 27, 30, 33, 36, 39, 42 ya da 45 olabilir)");
+  }
+  for (const auto& [file, reader] : {std::pair{&o.tutga, 0}, std::pair{&o.points, 1}}) {
+    try {
+      if (reader == 0)
+        sheet.ReadTutgaFile(*file);
+      else
+        sheet.ReadNewPointFile(*file, o.grid ? 1 : 0);
+    } catch (const FileReadError& e) {
+      throw Refused("'" + PathText(*file) + "': " + e.what());
+    }
+  }
+  // The zone as the window derives it: from the files, or the one given.
+  if (o.grid) {
+    sheet.SetDOMEntry(zoneEntry);
+    sheet.NoktalaraKartezyenHesapla();
+    sheet.TutgalaraGridHesapla();
+  } else {
+    sheet.DetectTutgaZone();
+    sheet.DetectNewPointZone();
+    if (zoneEntry) sheet.SetDOMEntry(zoneEntry);
+    sheet.cbDOMChange(sheet.DOMEntry());
+  }
+
+  Table& tutga = program.Db().tbTutga;
+  Table& yeni = program.Db().tbYeniNokta;
+  if (tutga.IsEmpty()) throw Refused("TUTGA dosyasında kullanılabilir satır yok");
+  if (yeni.IsEmpty()) throw Refused("Yeni nokta dosyasında kullanılabilir satır yok");
+  Select(sheet, tutga, "NO", o.tutgaSelect, "TUTGA", 8);
+  Select(sheet, yeni, "NokNo", o.newSelect, "YENINOKTA", 20);
+  if (VelocitySheet::CountSelected(tutga) < 3)
+    throw Refused("Hız kestirimi için en az 3 TUTGA noktası seçilmelidir!");
+
+  // The reference epoch is checked first, as the run does.
+  const auto inRange = [](double e) {
+    return e >= VelocitySheet::kFirstEpoch && e <= VelocitySheet::kLastEpoch;
+  };
+  if (!inRange(*o.refEpoch)) throw Refused(VelocitySheet::kRefEpochRefused);
+  if (!inRange(*o.epoch)) throw Refused(VelocitySheet::kEpochRefused);
+  sheet.SetTutgaRefEpok(*o.refEpoch);
+  sheet.SetOlcuEpok(*o.epoch);
+  sheet.SetKestirmeYontemi(o.method);
+  const int rows =
+      o.method == 0 ? sheet.EstimateByWeightedAverage() : sheet.EstimateBySurfacePolynomial();
+  if (rows == 0) throw Refused("Hiçbir noktanın hızı kestirilemedi");
+
+  std::filesystem::path workbook;
+  if (o.out) {
+    const std::filesystem::path folder = o.out->parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+      throw Refused("'" + PathText(*o.out) + "' yazılamaz: '" + PathText(folder) + "' klasörü yok");
+    workbook = sheet.BuildExcelReport();
+    try {
+      CopyFileByStream(workbook, *o.out);
+    } catch (...) {
+      std::filesystem::remove(workbook);
+      throw;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(workbook, ignored);
+  }
+  if (o.toEpochSheet) {
+    sheet.actHiziKestirilenleriAktarExecute();
+    WriteTableCsv(program.Db().tbNokta, out);
+  } else {
+    WriteTableCsv(program.Db().tbSonuc, out);
+  }
+  out.flush();
+  return kExitDone;
+}
+
+}  // namespace
+
+const char* VelocityCommandHelp() { return kHelp; }
+
+int RunVelocityCommand(const std::vector<std::string>& args,
+                       const std::filesystem::path& programFolder, std::ostream& out,
+                       std::ostream& err) {
+  Options options;
+  try {
+    options = Parse(args);
+  } catch (const UsageError& e) {
+    err << "revevora-cli velocity: " << e.what() << "\n"
+        << "Yardım için: revevora-cli velocity --help\n";
+    return kExitUsage;
+  }
+  if (options.help) {
+    out << kHelp;
+    return kExitDone;
+  }
+  try {
+    return Run(options, programFolder, out, err);
+  } catch (const std::exception& e) {
+    err << e.what() << "\n";
+    return kExitRefused;
+  }
+}
+
+}  // namespace revevora

@@ -1,0 +1,673 @@
+#include "sheets/VelocitySheet.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <unordered_set>
+
+#include "data/Field.hpp"
+#include "data/ProgramDatabase.hpp"
+#include "data/Query.hpp"
+#include "data/Table.hpp"
+#include "geodesy/DisplayPattern.hpp"
+#include "geodesy/Ellipsoid.hpp"
+#include "geodesy/TransverseMercator.hpp"
+#include "platform/FileReplace.hpp"
+#include "pointfiles/PointFile.hpp"
+#include "pointfiles/Words.hpp"
+#include "sheets/EllipsoidSheet.hpp"
+#include "sheets/Program.hpp"
+#include "sheets/SheetId.hpp"
+#include "sheets/ViewsSuspended.hpp"
+
+namespace revevora {
+namespace {
+
+constexpr long double kDegree = std::numbers::pi_v<long double> / 180.0L;
+
+void PostPending(Table& table) {
+  if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Post();
+}
+
+bool IsTrue(const Value& v) {
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return *i != 0;
+  if (const auto* d = std::get_if<double>(&v)) return *d != 0.0;
+  return false;
+}
+
+// Empties a table the way the program always did: close, empty, reopen.
+void Reset(Table& table) {
+  table.Close();
+  table.EmptyTable();
+  table.Open();
+}
+
+std::string Replace(const char* format, const std::string& text) {
+  std::string s = format;
+  const auto at = s.find("%s");
+  if (at != std::string::npos) s.replace(at, 2, text);
+  return s;
+}
+
+// Removes every empty quoted field after a separator (space, '"', '"').
+std::string DropEmptyQuotedFields(std::string line) {
+  for (auto at = line.find(" \"\""); at != std::string::npos; at = line.find(" \"\""))
+    line.erase(at, 3);
+  return line;
+}
+
+// The line with tabs expanded and blank runs collapsed: words joined by one space.
+std::string CollapseBlanks(std::string_view line) {
+  std::string out;
+  for (const std::string& word : SplitWords(line)) {
+    if (!out.empty()) out += ' ';
+    out += word;
+  }
+  return out;
+}
+
+std::vector<std::string> SplitAtSpaces(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start <= line.size() && !line.empty()) {
+    const auto end = line.find(' ', start);
+    words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return words;
+}
+
+}  // namespace
+
+VelocitySheet::VelocitySheet(Program& program, UserInterface& ui) : program_(program), ui_(ui) {
+  for (Table* table : {&Tutga(), &YeniNokta(), &Sonuc()}) {
+    table->AfterOpen.Add([this](Table&) { BindTables(); });
+  }
+  // Every new row of both point tables starts unselected.
+  for (Table* table : {&Tutga(), &YeniNokta()}) {
+    table->OnNewRecord.Add([](Table& t) { t.FieldByName("SEC").SetBoolean(false); });
+  }
+  if (Tutga().Active() && YeniNokta().Active() && Sonuc().Active()) BindTables();
+}
+
+VelocitySheet::~VelocitySheet() = default;
+
+Table& VelocitySheet::Tutga() const { return program_.Db().tbTutga; }
+Table& VelocitySheet::YeniNokta() const { return program_.Db().tbYeniNokta; }
+Table& VelocitySheet::Sonuc() const { return program_.Db().tbSonuc; }
+const Separators& VelocitySheet::GetSeparators() const { return program_.GetSeparators(); }
+
+void VelocitySheet::Changed() {
+  if (OnValuesChanged) OnValuesChanged();
+}
+
+void VelocitySheet::BindTables() {
+  Table& tutga = Tutga();
+  if (tutga.Active()) {
+    tutga.FieldByName("X").DisplayFormat = kCoordinatePattern;
+    tutga.FieldByName("GridX").DisplayFormat = kCoordinatePattern;
+    tutga.FieldByName("GridY").DisplayFormat = kCoordinatePattern;
+  }
+  Table& yeni = YeniNokta();
+  if (yeni.Active()) {
+    for (const char* name : {"X", "Y", "Z"})
+      yeni.FieldByName(name).DisplayFormat = kNewPointCoordinatePattern;
+    for (const char* name : {"GridY", "GridX", "GridZ"})
+      yeni.FieldByName(name).DisplayFormat = kNewPointGridPattern;
+  }
+  Table& sonuc = Sonuc();
+  if (sonuc.Active()) {
+    for (const char* name : {"X", "Y", "Z", "VX", "VY", "VZ"})
+      sonuc.FieldByName(name).DisplayFormat = kCoordinatePattern;
+  }
+}
+
+// --- Values --------------------------------------------------------------------------
+
+void VelocitySheet::SetDOMEntry(std::optional<int> entry) {
+  if (entry && !(*entry >= 0 && *entry < kZoneListSize))
+    throw RangeError("Dilim Orta Meridyeni listede yok");
+  domEntry_ = entry;
+  Changed();
+}
+
+namespace {
+
+void CheckEpochEdit(const std::optional<double>& epoch) {
+  if (epoch && (!std::isfinite(*epoch) || *epoch > VelocitySheet::kMaxEpochEdit))
+    throw RangeError("Epok en çok 2050 olabilir");
+}
+
+}  // namespace
+
+void VelocitySheet::SetTutgaRefEpok(std::optional<double> epoch) {
+  CheckEpochEdit(epoch);
+  tutgaRefEpok_ = epoch;
+}
+
+void VelocitySheet::SetOlcuEpok(std::optional<double> epoch) {
+  CheckEpochEdit(epoch);
+  olcuEpok_ = epoch;
+}
+
+void VelocitySheet::SetKestirmeYontemi(int method) {
+  if (method != 0 && method != 1) throw RangeError("Kestirim yöntemi 0 ya da 1 olmalıdır");
+  method_ = method;
+}
+
+// --- Reading -------------------------------------------------------------------------
+
+void VelocitySheet::actTutgaOkuExecute() {
+  std::string fileName;
+  if (!ui_.DosyadanOkuSor("Tutga Koordinat Dosyasından oku", fileName, "*.*", "Tüm Dosyalar|*.*",
+                          true))
+    return;
+  try {
+    ReadTutgaFile(fileName);
+  } catch (const FileReadError& e) {
+    ui_.ShowErrorMessage(e.what());
+    return;
+  }
+  DetectTutgaZone();
+  TutgalaraGridHesapla();
+  actShowGrafikFrmExecute();
+}
+
+void VelocitySheet::ReadTutgaFile(const std::filesystem::path& file) {
+  const std::vector<std::string> lines = ReadLines(file);
+  if (lines.empty()) return;
+  Table& table = Tutga();
+  ViewsSuspended suspended(table);
+  Reset(table);
+  const char* const names[] = {"NO", "X", "Y", "Z", "Vx", "Vy", "Vz", "EPOK"};
+  Field* fields[8];
+  for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
+  for (const std::string& line : lines) {
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.size() != 7 && words.size() != 8) continue;
+    table.Append();
+    try {
+      for (std::size_t i = 0; i < words.size(); ++i) fields[i]->SetText(words[i]);
+      table.Post();
+    } catch (const Error&) {  // a line that does not convert is dropped silently
+      table.Cancel();
+    }
+  }
+}
+
+void VelocitySheet::actHizKestirYeniNoktaOkuExecute() {
+  const std::optional<CoordinateType> type = ui_.AskCoordinateType();
+  if (!type) return;
+  std::string fileName;
+  if (!ui_.DosyadanOkuSor("Koordinat Dosyası oku", fileName, "*.*", "Tüm Dosyalar|*.*", true))
+    return;
+  try {
+    ReadNewPointFile(fileName, type->type);
+  } catch (const FileReadError& e) {
+    ui_.ShowErrorMessage(e.what());
+    return;
+  }
+  if (type->type == 0) {
+    DetectNewPointZone();
+    NoktalaraGridHesapla();
+  } else {
+    SetDOMEntry(type->zoneEntry >= 0 ? std::optional<int>(type->zoneEntry) : std::nullopt);
+    NoktalaraKartezyenHesapla();
+  }
+  actShowGrafikFrmExecute();
+}
+
+void VelocitySheet::ReadNewPointFile(const std::filesystem::path& file, int type) {
+  if (type != 0 && type != 1) throw RangeError("Koordinat türü 0 ya da 1 olmalıdır");
+  const std::vector<std::string> lines = ReadLines(file);
+  if (lines.empty()) return;
+  Table& table = YeniNokta();
+  ViewsSuspended suspended(table);
+  Reset(table);
+  const char* const cartesian[] = {"NokNo", "X", "Y", "Z"};
+  const char* const grid[] = {"NokNo", "GridY", "GridX", "GridZ"};
+  Field* fields[4];
+  for (int i = 0; i < 4; ++i) fields[i] = &table.FieldByName(type == 0 ? cartesian[i] : grid[i]);
+  for (const std::string& line : lines) {
+    const std::vector<std::string> words =
+        SplitAtSpaces(DropEmptyQuotedFields(CollapseBlanks(line)));
+    if (words.size() != 4 && words.size() != 5) continue;
+    table.Append();
+    try {
+      for (int i = 0; i < 4; ++i) fields[i]->SetText(words[static_cast<std::size_t>(i)]);
+      table.Post();
+    } catch (const Error&) {
+      table.Cancel();
+    }
+  }
+}
+
+// --- Zones and derived coordinates ---------------------------------------------------
+
+void VelocitySheet::DetectZone(Table& table) {
+  if (!table.Active() || table.IsEmpty()) return;
+  const Field& x = table.FieldByName("X");
+  const Field& y = table.FieldByName("Y");
+  std::optional<int> entry;
+  if (!x.IsNull() && !y.IsNull()) {
+    const long double longitude = ArcTanXY(x.AsFloat(), y.AsFloat()) / kDegree;
+    entry = ZoneListEntry(CentralMeridian3(longitude));
+  }
+  domEntry_ = entry;
+  Changed();
+}
+
+void VelocitySheet::DetectTutgaZone() { DetectZone(Tutga()); }
+void VelocitySheet::DetectNewPointZone() { DetectZone(YeniNokta()); }
+
+void VelocitySheet::cbDOMChange(std::optional<int> entry) {
+  SetDOMEntry(entry);
+  NoktalaraGridHesapla();
+  TutgalaraGridHesapla();
+}
+
+namespace {
+
+TEllipsoidParams Grs80(Program& program) {
+  const EllipsoidSheet& ellipsoids = program.Ellipsoids();
+  const auto id = ellipsoids.FindElipsoidId("GRS80");
+  if (!id) throw Error(EllipsoidSheet::kNotFound);
+  return ellipsoids.GetElipsoidParams(*id);
+}
+
+}  // namespace
+
+void VelocitySheet::DeriveGrid(Table& table) {
+  if (!domEntry_ || !table.Active() || table.IsEmpty()) return;
+  PostPending(table);
+  const TEllipsoidParams ellipsoid = Grs80(program_);
+  const long double lambda0 = ZoneListMeridian(*domEntry_) * kDegree;
+  const int rows = table.RecordCount();
+  const int cx = table.FieldByName("X").Index(), cy = table.FieldByName("Y").Index(),
+            cz = table.FieldByName("Z").Index();
+  // Every row first, then the writes: a failure leaves the table as it was.
+  std::vector<std::pair<Value, Value>> grid(static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    const Value &x = table.ValueAt(row, cx), &y = table.ValueAt(row, cy),
+                &z = table.ValueAt(row, cz);
+    if (IsNullValue(x) || IsNullValue(y) || IsNullValue(z)) continue;
+    const GridPoint p =
+        CartesianToGrid(3, ellipsoid, ValueAsFloat(x), ValueAsFloat(y), ValueAsFloat(z), lambda0);
+    grid[static_cast<std::size_t>(row)] = {static_cast<double>(p.northing),
+                                           static_cast<double>(p.easting)};
+  }
+  {
+    ViewsSuspended suspended(table);
+    const Table::Bookmark bookmark = table.GetBookmark();
+    Field& northing = table.FieldByName("GridX");
+    Field& easting = table.FieldByName("GridY");
+    table.First();
+    for (int row = 0; row < rows; ++row) {
+      if (row > 0) table.Next();
+      table.Edit();
+      northing.SetValue(grid[static_cast<std::size_t>(row)].first);
+      easting.SetValue(grid[static_cast<std::size_t>(row)].second);
+      table.Post();
+    }
+    table.GotoBookmark(bookmark);
+  }
+  if (DrawPlot) DrawPlot();
+}
+
+void VelocitySheet::NoktalaraGridHesapla() { DeriveGrid(YeniNokta()); }
+void VelocitySheet::TutgalaraGridHesapla() { DeriveGrid(Tutga()); }
+
+void VelocitySheet::NoktalaraKartezyenHesapla() {
+  Table& table = YeniNokta();
+  if (!domEntry_ || !table.Active() || table.IsEmpty()) return;
+  PostPending(table);
+  const TEllipsoidParams ellipsoid = Grs80(program_);
+  const long double lambda0 = ZoneListMeridian(*domEntry_) * kDegree;
+  const int rows = table.RecordCount();
+  const int cn = table.FieldByName("GridX").Index(), ce = table.FieldByName("GridY").Index(),
+            ch = table.FieldByName("GridZ").Index();
+  struct Xyz {
+    Value x, y, z;
+  };
+  std::vector<Xyz> xyz(static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    const Value &n = table.ValueAt(row, cn), &e = table.ValueAt(row, ce),
+                &h = table.ValueAt(row, ch);
+    if (IsNullValue(n) || IsNullValue(e) || IsNullValue(h)) continue;
+    const CartesianPoint p =
+        GridToCartesian(ellipsoid, ValueAsFloat(n), ValueAsFloat(e), ValueAsFloat(h), lambda0);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      throw ArithmeticError(kNotFiniteMessage);
+    xyz[static_cast<std::size_t>(row)] = {static_cast<double>(p.x), static_cast<double>(p.y),
+                                          static_cast<double>(p.z)};
+  }
+  {
+    ViewsSuspended suspended(table);
+    const Table::Bookmark bookmark = table.GetBookmark();
+    Field &fx = table.FieldByName("X"), &fy = table.FieldByName("Y"), &fz = table.FieldByName("Z");
+    table.First();
+    for (int row = 0; row < rows; ++row) {
+      if (row > 0) table.Next();
+      table.Edit();
+      fx.SetValue(xyz[static_cast<std::size_t>(row)].x);
+      fy.SetValue(xyz[static_cast<std::size_t>(row)].y);
+      fz.SetValue(xyz[static_cast<std::size_t>(row)].z);
+      table.Post();
+    }
+    table.GotoBookmark(bookmark);
+  }
+  if (DrawPlot) DrawPlot();
+}
+
+// --- Selection -----------------------------------------------------------------------
+
+bool VelocitySheet::puHizKestirNoktaPopup() const {
+  const Table& table = YeniNokta();
+  return table.Active() && !table.IsEmpty();
+}
+
+void VelocitySheet::miCheckAllClick(int tag) {
+  if (tag < kCheckAll || tag > kReverseAll) throw RangeError("Böyle bir menü öğesi yok");
+  Table& table = YeniNokta();
+  if (!table.Active() || table.IsEmpty()) return;
+  PostPending(table);
+  ViewsSuspended suspended(table);
+  const Table::Bookmark bookmark = table.GetBookmark();
+  Field& sec = table.FieldByName("SEC");
+  table.First();
+  while (!table.Eof()) {
+    table.Edit();
+    sec.SetBoolean(tag == kCheckAll ? true : tag == kUncheckAll ? false : !sec.AsBoolean());
+    table.Post();
+    table.Next();
+  }
+  table.GotoBookmark(bookmark);
+}
+
+void VelocitySheet::SetSelected(Table& table, int row, bool selected) {
+  PostPending(table);
+  table.MoveTo(row);
+  table.Edit();
+  table.FieldByName("SEC").SetBoolean(selected);
+  table.Post();
+}
+
+int VelocitySheet::CountSelected(const Table& table) {
+  if (!table.Active()) return 0;
+  const int sec = const_cast<Table&>(table).FieldByName("SEC").Index();
+  int count = 0;
+  for (int row = 0; row < table.RecordCount(); ++row)
+    if (IsTrue(table.ValueAt(row, sec))) ++count;
+  return count;
+}
+
+// --- The run -------------------------------------------------------------------------
+
+bool VelocitySheet::actNoktaKestirUpdate() const {
+  return CountSelected(Tutga()) >= 3 && CountSelected(YeniNokta()) >= 1;
+}
+
+void VelocitySheet::CreateEstimationMatrices() { revevora::CreateEstimationMatrices(polynomial_); }
+
+void VelocitySheet::actNoktaKestirExecute() {
+  if (TutgaRefEpok() < kFirstEpoch || TutgaRefEpok() > kLastEpoch) {
+    ui_.ShowInformation(kRefEpochRefused);
+    return;
+  }
+  if (OlcuEpok() < kFirstEpoch || OlcuEpok() > kLastEpoch) {
+    ui_.ShowInformation(kEpochRefused);
+    return;
+  }
+  BusyCursor busy(ui_);
+  if (method_ == 0)
+    EstimateByWeightedAverage();
+  else
+    EstimateBySurfacePolynomial();
+}
+
+int VelocitySheet::EstimateByWeightedAverage() { return RunDriver(0); }
+int VelocitySheet::EstimateBySurfacePolynomial() { return RunDriver(1); }
+
+void VelocitySheet::LoadReferencePoints() {
+  Table& table = Tutga();
+  const long double dt = static_cast<long double>(OlcuEpok()) - TutgaRefEpok();
+  const int sec = table.FieldByName("SEC").Index(), no = table.FieldByName("NO").Index();
+  const int cols[6] = {table.FieldByName("X").Index(),  table.FieldByName("Y").Index(),
+                       table.FieldByName("Z").Index(),  table.FieldByName("Vx").Index(),
+                       table.FieldByName("Vy").Index(), table.FieldByName("Vz").Index()};
+  referencePoints_.clear();
+  usedRefText_.clear();
+  sumX_ = sumY_ = sumZ_ = 0.0;
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    if (!IsTrue(table.ValueAt(row, sec))) continue;
+    long double v[6];
+    for (int i = 0; i < 6; ++i) {
+      const Value& value = table.ValueAt(row, cols[i]);
+      if (IsNullValue(value)) throw Error("TUTGA noktasının koordinatı ya da hızı boş");
+      v[i] = ValueAsFloat(value);
+    }
+    TReferencePoint r;
+    r.NO = ValueAsString(table.ValueAt(row, no));
+    r.ShiftedX = v[3] * dt + v[0];
+    r.ShiftedY = v[4] * dt + v[1];
+    r.ShiftedZ = v[5] * dt + v[2];
+    r.Vx = v[3];
+    r.Vy = v[4];
+    r.Vz = v[5];
+    if (method_ == 1) {
+      sumX_ += static_cast<double>(r.ShiftedX);
+      sumY_ += static_cast<double>(r.ShiftedY);
+      sumZ_ += static_cast<double>(r.ShiftedZ);
+    }
+    usedRefText_ += ";" + r.NO;
+    referencePoints_.push_back(std::move(r));
+  }
+  if (!usedRefText_.empty()) usedRefText_.erase(0, 1);
+}
+
+void VelocitySheet::PrepareReferences() {
+  LoadReferencePoints();
+  if (method_ == 1) SolveSurfaceCoefficients(polynomial_, referencePoints_, sumX_, sumY_, sumZ_);
+}
+
+void VelocitySheet::AddReferenceRows() {
+  // The reference rows stand above the others, each new one inserted at the top;
+  // SONUC keeps its rows in the order they were stored, so it is written anew when
+  // rows are to go above the ones it has.
+  Table& sonuc = Sonuc();
+  Table& tutga = Tutga();
+  const int sonucNo = sonuc.FieldByName("NO").Index();
+  std::unordered_set<std::string> present;
+  for (int row = 0; row < sonuc.RecordCount(); ++row)
+    present.insert(ValueAsString(sonuc.ValueAt(row, sonucNo)));
+
+  const int tno = tutga.FieldByName("NO").Index();
+  const char* const from[] = {"X", "Y", "Z", "Vx", "Vy", "Vz"};
+  int tcols[6];
+  for (int i = 0; i < 6; ++i) tcols[i] = tutga.FieldByName(from[i]).Index();
+  std::vector<std::vector<Value>> added;  // top first
+  for (int row = 0; row < tutga.RecordCount(); ++row) {
+    const std::string no = ValueAsString(tutga.ValueAt(row, tno));
+    if (!present.insert(no).second) continue;
+    std::vector<Value> values{no};
+    for (int c : tcols) values.push_back(tutga.ValueAt(row, c));
+    values.push_back(TutgaRefEpok());
+    values.push_back(std::string(kReferenceRow));
+    added.insert(added.begin(), std::move(values));
+  }
+  if (added.empty()) return;
+
+  const int columns = sonuc.FieldCount();
+  std::vector<std::vector<Value>> kept;
+  for (int row = 0; row < sonuc.RecordCount(); ++row) {
+    std::vector<Value> values;
+    for (int c = 0; c < columns; ++c) values.push_back(sonuc.ValueAt(row, c));
+    kept.push_back(std::move(values));
+  }
+  Reset(sonuc);
+  const char* const to[] = {"NO", "X", "Y", "Z", "VX", "VY", "VZ", "EPOK", "UsedRef"};
+  Field* fields[9];
+  for (int i = 0; i < 9; ++i) fields[i] = &sonuc.FieldByName(to[i]);
+  for (const auto& values : added) {
+    sonuc.Append();
+    for (int i = 0; i < 9; ++i) fields[i]->SetValue(values[static_cast<std::size_t>(i)]);
+    sonuc.Post();
+  }
+  for (const auto& values : kept) {
+    sonuc.Append();
+    for (int c = 0; c < columns; ++c) sonuc.Fields(c).SetValue(values[static_cast<std::size_t>(c)]);
+    sonuc.Post();
+  }
+}
+
+int VelocitySheet::RunDriver(int method) {
+  const int saved = method_;
+  method_ = method;
+  struct Restore {
+    int& m;
+    int v;
+    ~Restore() { m = v; }
+  } restore{method_, saved};
+
+  Table& tutga = Tutga();
+  Table& yeni = YeniNokta();
+  Table& sonuc = Sonuc();
+  PostPending(tutga);
+  PostPending(yeni);
+  PostPending(sonuc);
+  PrepareReferences();
+
+  // Every estimated row is computed before SONUC is written.
+  struct Estimated {
+    Value no, x, y, z;
+    TVelocity v;
+  };
+  std::vector<Estimated> rows;
+  const int sec = yeni.FieldByName("SEC").Index(), no = yeni.FieldByName("NokNo").Index();
+  const int cx = yeni.FieldByName("X").Index(), cy = yeni.FieldByName("Y").Index(),
+            cz = yeni.FieldByName("Z").Index();
+  for (int row = 0; row < yeni.RecordCount(); ++row) {
+    if (!IsTrue(yeni.ValueAt(row, sec))) continue;
+    const Value &x = yeni.ValueAt(row, cx), &y = yeni.ValueAt(row, cy), &z = yeni.ValueAt(row, cz);
+    const std::string name = ValueAsString(yeni.ValueAt(row, no));
+    if (IsNullValue(x) || IsNullValue(y) || IsNullValue(z)) {
+      ui_.ShowInformation(Replace(kNoCoordinates, name));
+      continue;
+    }
+    const std::optional<TVelocity> v =
+        Estimate(method, ValueAsFloat(x), ValueAsFloat(y), ValueAsFloat(z));
+    if (!v) {
+      ui_.ShowInformation(Replace(kAlreadyReference, name));
+      continue;
+    }
+    rows.push_back({yeni.ValueAt(row, no), x, y, z, *v});
+  }
+
+  ViewsSuspended suspended(sonuc);
+  AddReferenceRows();
+  const char* const to[] = {"NO", "X", "Y", "Z", "VX", "VY", "VZ", "EPOK", "UsedRef"};
+  Field* fields[9];
+  for (int i = 0; i < 9; ++i) fields[i] = &sonuc.FieldByName(to[i]);
+  for (const Estimated& e : rows) {
+    sonuc.Append();
+    fields[0]->SetValue(e.no);
+    fields[1]->SetValue(e.x);
+    fields[2]->SetValue(e.y);
+    fields[3]->SetValue(e.z);
+    for (int c = 0; c < 3; ++c) fields[4 + c]->SetValue(static_cast<double>(e.v[c]));
+    fields[7]->SetValue(OlcuEpok());
+    fields[8]->SetValue(usedRefText_);
+    sonuc.Post();
+  }
+  return static_cast<int>(rows.size());
+}
+
+std::optional<TVelocity> VelocitySheet::Estimate(int method, long double x, long double y,
+                                                 long double z) {
+  if (method == 0) return WeightedAverageVelocity(referencePoints_, x, y, z);
+  return PolynomialVelocity(polynomial_, x, y, z);
+}
+
+// --- The report ----------------------------------------------------------------------
+
+bool VelocitySheet::actHizRaporToExcelUpdate() const {
+  const Table& table = Sonuc();
+  return table.Active() && !table.IsEmpty();
+}
+
+void VelocitySheet::actClearHizRaporTableExecute() { Reset(Sonuc()); }
+
+bool VelocitySheet::IsReferenceRow(int row) const {
+  Table& table = Sonuc();
+  if (row < 0 || row >= table.RecordCount()) return false;
+  const Value& v = table.ValueAt(row, table.FieldByName("UsedRef").Index());
+  return !IsNullValue(v) && ValueAsString(v) == kReferenceRow;
+}
+
+void VelocitySheet::actHiziKestirilenleriAktarExecute() {
+  ui_.ShowSheet(SheetId::kEpoch);
+  Table& sonuc = Sonuc();
+  PostPending(sonuc);
+  Table& nokta = program_.Db().tbNokta;
+  ViewsSuspended suspended(nokta);
+  if (!nokta.IsEmpty()) Reset(nokta);
+  const char* const from[] = {"NO", "X", "Y", "Z", "VX", "VY", "VZ", "EPOK"};
+  const char* const to[] = {"NO", "X1", "Y1", "Z1", "Vx", "Vy", "Vz", "EPOK1"};
+  int cols[8];
+  Field* fields[8];
+  for (int i = 0; i < 8; ++i) {
+    cols[i] = sonuc.FieldByName(from[i]).Index();
+    fields[i] = &nokta.FieldByName(to[i]);
+  }
+  for (int row = 0; row < sonuc.RecordCount(); ++row) {
+    if (IsReferenceRow(row)) continue;
+    nokta.Append();
+    for (int i = 0; i < 8; ++i) fields[i]->SetValue(sonuc.ValueAt(row, cols[i]));
+    nokta.Post();
+  }
+}
+
+// --- Saving the selected reference points --------------------------------------------
+
+bool VelocitySheet::grdTutgaDBTableViewKeyDown(int key, bool ctrl) {
+  if (!ctrl || (key != 83 && key != 115)) return false;
+  std::string fileName;
+  if (!ui_.DosyadanOkuSor("Dosyaya Kaydet", fileName, "", "", false)) return true;
+  WriteSelectedReferences(fileName);
+  return true;
+}
+
+void VelocitySheet::WriteSelectedReferences(const std::filesystem::path& file) const {
+  Table& table = Tutga();
+  PostPending(table);
+  const int sec = table.FieldByName("SEC").Index();
+  const int cols[7] = {table.FieldByName("NO").Index(), table.FieldByName("X").Index(),
+                       table.FieldByName("Y").Index(),  table.FieldByName("Z").Index(),
+                       table.FieldByName("Vx").Index(), table.FieldByName("Vy").Index(),
+                       table.FieldByName("Vz").Index()};
+  std::string text;
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    if (!IsTrue(table.ValueAt(row, sec))) continue;
+    for (int i = 0; i < 7; ++i) {
+      if (i > 0) text += ' ';
+      text += table.EditTextAt(row, cols[i]);
+    }
+    text += "\r\n";
+  }
+  ReplaceFileContents(file, text);
+}
+
+// --- Plot ----------------------------------------------------------------------------
+
+bool VelocitySheet::actShowGrafikFrmUpdate() const {
+  if (!domEntry_) return false;
+  const Table &tutga = Tutga(), &yeni = YeniNokta();
+  return (tutga.Active() && !tutga.IsEmpty()) || (yeni.Active() && !yeni.IsEmpty());
+}
+
+void VelocitySheet::actShowGrafikFrmExecute() {
+  // The plot window joins later; until then the command has nothing to show.
+  if (ShowGrafik && actShowGrafikFrmUpdate()) ShowGrafik();
+}
+
+}  // namespace revevora

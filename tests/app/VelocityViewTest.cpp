@@ -1,0 +1,155 @@
+// The velocity sheet's view in the main window on the offscreen platform: each control
+// reaches its sheet operation, each sheet value reaches its control. The numbers
+// belong to the sheet's own tests.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTest>
+#include <fstream>
+#include <functional>
+
+#include "app/AppTestSupport.hpp"
+#include "app/DataGrid.hpp"
+#include "app/PageControl.hpp"
+#include "app/TfrmMain.hpp"
+#include "app/VelocityTableModel.hpp"
+#include "app/VelocityView.hpp"
+#include "data/Query.hpp"
+#include "data/Table.hpp"
+#include "sheets/VelocitySheet.hpp"
+
+namespace revevora {
+namespace {
+
+class VelocityViewTest : public test::WindowTest {
+ protected:
+  void SetUp() override {
+    test::WindowTest::SetUp();
+    window->myPageControl->setCurrentIndex(TfrmMain::kHizKestir);
+  }
+  VelocityView& view() { return *window->Sht_HizKestir; }
+  VelocitySheet& sheet() { return window->program().Velocity(); }
+  Table& table(const char* name) {
+    ProgramDatabase& db = window->program().Db();
+    return std::string(name) == "TUTGA"       ? db.tbTutga
+           : std::string(name) == "YENINOKTA" ? db.tbYeniNokta
+                                              : db.tbSonuc;
+  }
+  std::string Write(const char* name, const char* text) {
+    const auto path = folder.path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  void Choose(QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  }
+  void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+};
+
+TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl) {
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::function<void()> check;
+  };
+  const Step steps[] = {
+      {"opening state", [] {},
+       [&] {
+         EXPECT_EQ(view().cbDOM->currentIndex(), -1);
+         EXPECT_EQ(view().cbDOM->count(), 8);
+         EXPECT_EQ(view().cbKestirmeYontemi->currentText(), QStringLiteral("Ağırlıklı Ortalama"));
+         EXPECT_EQ(view().btnNoktaKestir->toolTip(),
+                   QStringLiteral("İşaretli Noktaların Hızlarını Kestir"));
+         EXPECT_FALSE(view().actNoktaKestir->isEnabled());
+         EXPECT_FALSE(view().actHizRaporToExcel->isEnabled());
+         EXPECT_FALSE(view().actShowGrafikFrm->isEnabled());
+         EXPECT_EQ(view().grdHizYeniNokta->EmptyText,
+                   QStringLiteral("<Gösterilebilecek bir veri henüz yok>"));
+       }},
+      {"read references",
+       [&] {
+         ui.files.push_back(Write("t.txt",
+                                  "T1 4121000 2652000 4069000 -0.02 0.01 0.009\n"
+                                  "T2 4161000 2627000 4079000 -0.022 0.012 0.01\n"
+                                  "T3 4091000 2697000 4064000 -0.018 0.009 0.008\n"));
+         view().actTutgaOku->trigger();
+       },
+       [&] {
+         EXPECT_EQ(view().tutgaModel->rowCount(), 3);
+         EXPECT_EQ(view().cbDOM->currentIndex(), 3);  // the sheet's zone reaches the list
+       }},
+      {"read new points",
+       [&] {
+         ui.coordinateTypes.push_back(CoordinateType{0, -1});
+         ui.files.push_back(Write("n.txt", "P1 4126000 2645000 4072000\n"));
+         view().actHizKestirYeniNoktaOku->trigger();
+       },
+       [&] { EXPECT_EQ(view().yeniNoktaModel->rowCount(), 1); }},
+      {"zone chosen by the user", [&] { Choose(view().cbDOM, 2); },
+       [&] { EXPECT_EQ(sheet().DOMEntry(), 2); }},
+      {"check boxes stored at once",
+       [&] {
+         for (int row = 0; row < 3; ++row)
+           view().tutgaModel->setData(view().tutgaModel->index(row, 0), Qt::Checked,
+                                      Qt::CheckStateRole);
+       },
+       [&] { EXPECT_EQ(VelocitySheet::CountSelected(table("TUTGA")), 3); }},
+      {"check-all menu", [&] { view().miCheckAll->trigger(); },
+       [&] { EXPECT_EQ(VelocitySheet::CountSelected(table("YENINOKTA")), 1); }},
+      {"epochs typed",
+       [&] {
+         Type(view().edTutgaRefEpok, QStringLiteral("2005"));
+         Type(view().edOlcuEpok, QStringLiteral("2010.5"));
+       },
+       [&] {
+         EXPECT_EQ(sheet().TutgaRefEpok(), 2005.0);
+         EXPECT_EQ(sheet().OlcuEpok(), 2010.5);
+       }},
+      {"method chosen", [&] { Choose(view().cbKestirmeYontemi, 1); },
+       [&] { EXPECT_EQ(sheet().KestirmeYontemi(), 1); }},
+      {"estimate",
+       [&] {
+         Idle();
+         ASSERT_TRUE(view().actNoktaKestir->isEnabled());
+         view().btnNoktaKestir->click();
+         Idle();
+       },
+       [&] {
+         EXPECT_EQ(view().sonucModel->rowCount(), 4);
+         EXPECT_TRUE(view().actHizRaporToExcel->isEnabled());
+         const QModelIndex reference = view().sonucModel->index(0, 0);
+         EXPECT_EQ(reference.data(Qt::BackgroundRole).value<QColor>(),
+                   VelocityTableModel::ReferenceBackground());
+         EXPECT_EQ(reference.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+         EXPECT_FALSE(view().sonucModel->index(3, 0).data(Qt::BackgroundRole).isValid());
+       }},
+      {"Ctrl+S on the reference grid",
+       [&] {
+         ui.files.push_back((folder.path() / "secili.txt").string());
+         QTest::keyClick(view().grdTutga, Qt::Key_S, Qt::ControlModifier);
+       },
+       [&] { EXPECT_TRUE(std::filesystem::exists(folder.path() / "secili.txt")); }},
+      {"hand-over", [&] { view().actHiziKestirilenleriAktar->trigger(); },
+       [&] {
+         ASSERT_EQ(ui.shownSheets.size(), 1u);
+         EXPECT_EQ(ui.shownSheets[0], SheetId::kEpoch);
+         EXPECT_EQ(window->program().Db().tbNokta.RecordCount(), 1);
+       }},
+      {"empty the report", [&] { view().btnClear->click(); },
+       [&] { EXPECT_EQ(view().sonucModel->rowCount(), 0); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    Idle();
+    step.check();
+  }
+}
+
+}  // namespace
+}  // namespace revevora
