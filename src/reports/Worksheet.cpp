@@ -566,7 +566,7 @@ void Worksheet::AutoFitColumns() {
     for (pugi::xml_node c : node.children("c")) {
       const int col = CellColumn(c);
       if (std::any_of(merged.begin(), merged.end(),
-                      [&](const Area& a) { return a.Contains(r, col); })) {
+                      [&, row = r](const Area& a) { return a.Contains(row, col); })) {
         continue;
       }
       const CellValue value = Cell(r, col);
