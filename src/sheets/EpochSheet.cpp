@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "common/Text.hpp"
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
@@ -153,7 +154,7 @@ void EpochSheet::actNoktaOkuExecute() {
   if (!ui_.DosyadanOkuSor("Koordinat Dosyası oku", fileName, "*.*", "Tüm Dosyalar|*.*", true))
     return;
   try {
-    ReadPointFile(fileName);
+    ReadPointFile(PathFromText(fileName));
   } catch (const FileReadError& e) {
     ui_.ShowErrorMessage(e.what());
   }

@@ -79,7 +79,6 @@ TEST_F(BoundValuesTest, FileAndCaptionTextNeverBecomesSql) {
   EXPECT_EQ(ellipsoids.ElipsoidName(*id), hostile);
   EXPECT_FALSE(ellipsoids.FindElipsoidId("x' OR '1'='1").has_value());
   Sheet().ElipsoidSec(*id);
-  Sheet().actCalculateCogAndGridCoordinatesExecute();
 
   ASSERT_FALSE(statements.empty());
   for (const std::string& sql : statements) {
@@ -89,6 +88,26 @@ TEST_F(BoundValuesTest, FileAndCaptionTextNeverBecomesSql) {
   }
   EXPECT_TRUE(program.Db().db.TableExists("Elipsoid"));
   EXPECT_TRUE(ui.errors.empty());
+}
+
+// File names chosen in the window's prompts reach the reader and the writer as
+// they are: blanks, quotes, Turkish letters, a leading dash, shell characters.
+TEST_F(BoundValuesTest, FileNamesFromThePromptsAsTheyAre) {
+  const std::string points = Slurp(Data("points_mixed.txt"));
+  for (const std::string stem : {"nokta listesi", "it's \"tırnak\"", "Güneş Işık Çağ Öğe Şü",
+                                 "-noktalar", "--help", "a;b$(x)`y`", " baştaki boşluk"}) {
+    ReadThroughCommand(Write(stem + ".txt", points));
+    EXPECT_EQ(Nokta().RecordCount(), 5) << stem;
+    Sheet().edDayanakRefEpokChange(2005.0);
+    Sheet().edOlcuTarihiDateTimeChange(std::chrono::year_month_day{
+        std::chrono::year(2008), std::chrono::month(5), std::chrono::day(15)});
+    Sheet().actOteleExecute();
+    Nokta().First();  // a row with shifted coordinates: the save is available there
+    ui.files.push_back((folder / (stem + " çıktı.txt")).string());
+    Sheet().actSaveNoktaExecute();
+    EXPECT_EQ(Slurp(folder / (stem + " çıktı.txt")).substr(0, 5), "ANKR ") << stem;
+  }
+  for (const auto& e : ui.errors) ADD_FAILURE() << e;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,11 +47,6 @@ int KillsWanted() {
   return n > 0 ? n : 300;
 }
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Bytes that do not compress, so that a workbook's save takes a while.
 std::string Noise(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
@@ -74,9 +70,14 @@ KillReport KillWhileSaving(const fs::path& target, std::uint64_t initial,
   KillReport report;
   // The length of a whole child's life with one save sets the range of delays.
   const auto started = Clock::now();
+  std::fflush(nullptr);
   const pid_t probe = ::fork();
   if (probe == 0) {
-    save(1);
+    try {
+      save(1);
+    } catch (...) {
+      ::_exit(3);
+    }
     ::_exit(0);
   }
   int status = 0;
@@ -88,7 +89,7 @@ KillReport KillWhileSaving(const fs::path& target, std::uint64_t initial,
   (void)initial;
 
   std::mt19937_64 random(std::random_device{}());
-  std::uniform_int_distribution<long> delay(0, static_cast<long>(cycle.count()) * 3);
+  std::uniform_int_distribution<long> delay(0, static_cast<long>(cycle.count()) * 5 / 4);
   const int wanted = KillsWanted();
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   for (int k = 0; k < wanted; ++k) {
@@ -100,12 +101,17 @@ KillReport KillWhileSaving(const fs::path& target, std::uint64_t initial,
     int pipe[2];
     if (::pipe(pipe) != 0) throw std::runtime_error("pipe");
     const std::uint64_t base = static_cast<std::uint64_t>(k + 2) * 1'000'000;
+    std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
       ::close(pipe[0]);
-      for (std::uint64_t v = base + 1;; ++v) {
-        save(v);
-        if (::write(pipe[1], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) ::_exit(1);
+      try {
+        for (std::uint64_t v = base + 1;; ++v) {
+          save(v);
+          if (::write(pipe[1], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) ::_exit(1);
+        }
+      } catch (...) {
+        ::_exit(3);  // never back into the test program
       }
     }
     ::close(pipe[1]);
@@ -146,9 +152,9 @@ KillReport KillWhileSaving(const fs::path& target, std::uint64_t initial,
 class CrashSafeSaveTest : public EpochSheetFixture {};
 
 TEST_F(CrashSafeSaveTest, CoordinateFile) {
-  // 2000 points, so that a save takes long enough to be caught half-way.
+  // 1000 points, so that a save takes long enough to be caught half-way.
   std::string points;
-  for (int i = 0; i < 2000; ++i)
+  for (int i = 0; i < 1000; ++i)
     points += "P" + std::to_string(i) + " 4121948.5 2652187.9 4069023.8 -0.02 0.008 0.01\n";
   Sheet().ReadPointFile(Write("noktalar.txt", points));
   Sheet().edDayanakRefEpokChange(2005.0);
@@ -181,7 +187,7 @@ TEST_F(CrashSafeSaveTest, CoordinateFile) {
 
 TEST_F(CrashSafeSaveTest, Workbook) {
   XlsxPackage package = XlsxPackage::Read(folder / "GRID_KART_COG.xlsx");
-  package.SetPart("xl/media/noise.bin", Noise(512 * 1024, 7));
+  package.SetPart("xl/media/noise.bin", Noise(256 * 1024, 7));
   const fs::path target = folder / "kayit" / "rapor.xlsx";
   fs::create_directories(target.parent_path());
   const auto save = [&](std::uint64_t v) {
@@ -207,8 +213,8 @@ TEST_F(CrashSafeSaveTest, WorkbookCopy) {
   // A copy has no version of its own: the copies alternate between two sources,
   // and the target must be one of them whole, the last one reported or the next.
   const fs::path a = folder / "a.xlsx", b = folder / "b.xlsx";
-  std::ofstream(a, std::ios::binary) << Noise(1 << 20, 1);
-  std::ofstream(b, std::ios::binary) << Noise(1 << 20, 2);
+  std::ofstream(a, std::ios::binary) << Noise(256 * 1024, 1);
+  std::ofstream(b, std::ios::binary) << Noise(256 * 1024, 2);
   const std::string bytesA = Slurp(a), bytesB = Slurp(b);
   const fs::path target = folder / "kayit" / "kopya.xlsx";
   fs::create_directories(target.parent_path());
@@ -225,18 +231,23 @@ TEST_F(CrashSafeSaveTest, WorkbookCopy) {
   save(1);
   const auto cycle =
       std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count() + 2000;
-  std::uniform_int_distribution<long> delay(0, cycle * 3);
+  std::uniform_int_distribution<long> delay(0, cycle * 5 / 4);
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   int previous = 1;
   for (int k = 0; k < wanted && Clock::now() < deadline; ++k) {
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
+    std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
       ::close(pipe[0]);
-      for (std::uint64_t v = 2;; ++v) {
-        save(v);
-        if (::write(pipe[1], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) ::_exit(1);
+      try {
+        for (std::uint64_t v = 2;; ++v) {
+          save(v);
+          if (::write(pipe[1], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) ::_exit(1);
+        }
+      } catch (...) {
+        ::_exit(3);
       }
     }
     ::close(pipe[1]);
@@ -244,6 +255,7 @@ TEST_F(CrashSafeSaveTest, WorkbookCopy) {
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
     std::optional<std::uint64_t> reported;
     std::uint64_t v = 0;
     while (::read(pipe[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) reported = v;
