@@ -191,7 +191,8 @@ std::size_t CodePoints(std::string_view text) {
 int CellColumn(pugi::xml_node c) {
   const char* r = c.attribute("r").value();
   int n = 0;
-  for (; *r >= 'A' && *r <= 'Z'; ++r) n = n * 26 + (*r - 'A' + 1);
+  // Letters past any real column (XFD is 16384) stop counting rather than overflow.
+  for (; *r >= 'A' && *r <= 'Z' && n <= (1 << 20); ++r) n = n * 26 + (*r - 'A' + 1);
   return n;
 }
 

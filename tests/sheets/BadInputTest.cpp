@@ -269,6 +269,23 @@ TEST_F(BadInputTest, PackageEntriesThatEscapeTheirFolder) {
   Check("relationship out of the package", outside, {{"workbook", 1, -1, "Dosya bozuk"}});
 }
 
+// Found by xlsx_xml_fuzz: a cell named with more letters than any column
+// overflowed the column count.
+TEST_F(BadInputTest, CellReferenceOfManyLetters) {
+  XlsxPackage package = XlsxPackage::Read(folder.path() / "GRID_KART_COG.xlsx");
+  std::string sheet = package.Part("xl/worksheets/sheet1.xml");
+  const auto at = sheet.find("<c r=\"");
+  ASSERT_NE(at, std::string::npos);
+  sheet.insert(at + 6, "ZZZZZZZZZZZZ");
+  package.SetPart("xl/worksheets/sheet1.xml", sheet);
+  const fs::path file = folder.path() / "girdi" / "sutun.xlsx";
+  fs::create_directories(file.parent_path());
+  package.Write(file);
+  const Outcome o = Run("workbook", file);
+  EXPECT_TRUE(o.status == 0 || o.message.find("Dosya bozuk") != std::string::npos)
+      << o.status << " " << o.message;
+}
+
 TEST_F(BadInputTest, PackageThatExpandsWithoutBound) {
   XlsxPackage package = XlsxPackage::Read(folder.path() / "GRID_KART_COG.xlsx");
   package.SetPart("xl/media/bomba.bin", std::string(200 << 20, '\0'));
