@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (tail < end) {
     sqlite3_stmt* statement = nullptr;
     const char* next = nullptr;
-    const int rc = sqlite3_prepare_v2(Connection(), tail, static_cast<int>(end - tail), &statement,
-                                      &next);
+    const int rc =
+        sqlite3_prepare_v2(Connection(), tail, static_cast<int>(end - tail), &statement, &next);
     sqlite3_finalize(statement);
     if (rc != SQLITE_OK || next == nullptr || next <= tail) break;
     tail = next;

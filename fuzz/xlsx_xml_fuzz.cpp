@@ -11,9 +11,8 @@ using namespace revevora;
 namespace {
 
 const char* const kParts[] = {
-    "xl/worksheets/sheet1.xml", "xl/workbook.xml",      "xl/sharedStrings.xml",
-    "xl/styles.xml",            "xl/_rels/workbook.xml.rels", "[Content_Types].xml",
-    "_rels/.rels",
+    "xl/worksheets/sheet1.xml",   "xl/workbook.xml",     "xl/sharedStrings.xml", "xl/styles.xml",
+    "xl/_rels/workbook.xml.rels", "[Content_Types].xml", "_rels/.rels",
 };
 
 const XlsxPackage& Base() {
@@ -22,7 +21,8 @@ const XlsxPackage& Base() {
 }
 
 // The package with one part replaced, stored uncompressed.
-void WritePackage(const std::filesystem::path& file, std::string_view part, std::string_view bytes) {
+void WritePackage(const std::filesystem::path& file, std::string_view part,
+                  std::string_view bytes) {
   std::error_code ec;
   std::filesystem::remove(file, ec);
   int code = 0;

@@ -210,9 +210,9 @@ TEST_F(CliTest, RefusedInputWritesNothing) {
 TEST_F(CliTest, ShiftToInfinityIsRefused) {
   std::ofstream(folder / "hiz.txt") << "ANKR 4121948.5 2652187.9 4069023.8 1e308 0.0081 0.0105 "
                                        "2005.00\nKRTL 4208000.0 2334000.0 4171000.0 0 0 0 2005\n";
-  const Result r = Run("epoch --points " + In("hiz.txt") +
-                       " --date 2008-05-15 --base-epoch 2005 --shift --compute --out " +
-                       In("o.txt"));
+  const Result r =
+      Run("epoch --points " + In("hiz.txt") +
+          " --date 2008-05-15 --base-epoch 2005 --shift --compute --out " + In("o.txt"));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Öteleme yapılamadı: 'ANKR'"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
@@ -225,9 +225,8 @@ TEST_F(CliTest, ShiftToInfinityIsRefused) {
 // readers and writers as they are.
 TEST_F(CliTest, FileNamesAsTheyAre) {
   const std::string source = Slurp(REVEVORA_TEST_DATA_DIR "/points.txt");
-  for (const std::string stem :
-       {"nokta listesi", "it's \"tırnak\"", "Güneş Işık Çağ Öğe Şü", "-noktalar", "--help",
-        "a;b$(x)`y`", " baştaki boşluk"}) {
+  for (const std::string stem : {"nokta listesi", "it's \"tırnak\"", "Güneş Işık Çağ Öğe Şü",
+                                 "-noktalar", "--help", "a;b$(x)`y`", " baştaki boşluk"}) {
     std::ofstream(folder / (stem + ".txt"), std::ios::binary) << source;
     const Result r = Exec({"epoch", "--points", (folder / (stem + ".txt")).string(), "--date",
                            "2008-05-15", "--base-epoch", "2005", "--shift", "--out",

@@ -60,8 +60,8 @@ class BadInputTest : public ::testing::Test {
         ::_exit(127);
       const std::string program = REVEVORA_BAD_INPUT_READER;
       const std::string programFolder = folder.path().string();
-      ::execl(program.c_str(), program.c_str(), reader.c_str(), file.c_str(),
-              programFolder.c_str(), static_cast<char*>(nullptr));
+      ::execl(program.c_str(), program.c_str(), reader.c_str(), file.c_str(), programFolder.c_str(),
+              static_cast<char*>(nullptr));
       ::_exit(127);
     }
     int raw = 0;
@@ -168,9 +168,9 @@ TEST_F(BadInputTest, ZeroByteEndsTheText) {
 
 TEST_F(BadInputTest, NanInfAndOutOfRangeWords) {
   for (const char* word : {"nan", "NaN", "inf", "-Infinity", "1e400", "-1e309", "0x1p3"}) {
-    const fs::path file = Write(std::string("sayi_") + word + ".txt",
-                                std::string("P1 ") + word + " 2 3\nP2 1 2 3\nC1 1 2 3 " + word +
-                                    "\n");
+    const fs::path file =
+        Write(std::string("sayi_") + word + ".txt",
+              std::string("P1 ") + word + " 2 3\nP2 1 2 3\nC1 1 2 3 " + word + "\n");
     Check(word, file,
           {{"epoch", 0, 1, ""},  // the line is skipped
            {"system", 1, -1, kNotANumber},
@@ -200,8 +200,7 @@ TEST_F(BadInputTest, WrongWordCounts) {
 TEST_F(BadInputTest, PointNumberOf200Characters) {
   const std::string name(200, 'N');
   const fs::path file = Write("uzunad.txt", name + " 4121948.5 2652187.9 4069023.8\n");
-  Check("200-character point number", file,
-        {{"epoch", 0, 1, ""}, {"system", 0, 1, ""}});
+  Check("200-character point number", file, {{"epoch", 0, 1, ""}, {"system", 0, 1, ""}});
 }
 
 class BadDatabaseTest : public BadInputTest {
@@ -233,7 +232,8 @@ TEST_F(BadDatabaseTest, TruncatedForeignAndNotADatabase) {
         {{"database", 1, -1, "data.abs"}});
   Check("text as data.abs", Place("Bu bir veritabanı değil\n"), {{"database", 1, -1, "data.abs"}});
   std::string flipped = sound;
-  for (std::size_t i = 4096; i < flipped.size(); i += 97) flipped[i] = static_cast<char>(~flipped[i]);
+  for (std::size_t i = 4096; i < flipped.size(); i += 97)
+    flipped[i] = static_cast<char>(~flipped[i]);
   Check("damaged pages", Place(flipped), {{"database", 1, -1, "data.abs"}});
 }
 

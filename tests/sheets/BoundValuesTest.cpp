@@ -43,8 +43,9 @@ TEST_F(BoundValuesTest, FileAndCaptionTextNeverBecomesSql) {
   const std::string hostile = kHostile;
   // A point file whose name and point numbers carry the text.
   const auto file = Write(hostile + " noktalar.txt",
-                          hostile + " 4121948.5 2652187.9 4069023.8 -0.02 0.008 0.01\n"
-                                    "'||(SELECT\"1\") 4208830.7 2334850.2 4171267.1 0 0 0\n");
+                          hostile +
+                              " 4121948.5 2652187.9 4069023.8 -0.02 0.008 0.01\n"
+                              "'||(SELECT\"1\") 4208830.7 2334850.2 4171267.1 0 0 0\n");
   ReadThroughCommand(file);
   ASSERT_TRUE(ui.errors.empty());
   ASSERT_EQ(Nokta().RecordCount(), 2);
@@ -53,9 +54,8 @@ TEST_F(BoundValuesTest, FileAndCaptionTextNeverBecomesSql) {
 
   // The epoch sheet's operations on those rows.
   Sheet().edDayanakRefEpokChange(2005.0);
-  Sheet().edOlcuTarihiDateTimeChange(
-      std::chrono::year_month_day{std::chrono::year(2008), std::chrono::month(5),
-                                  std::chrono::day(15)});
+  Sheet().edOlcuTarihiDateTimeChange(std::chrono::year_month_day{
+      std::chrono::year(2008), std::chrono::month(5), std::chrono::day(15)});
   Sheet().ElipsoidSec(1);
   Sheet().actOteleExecute();
   Sheet().SetDOMEntry(3);

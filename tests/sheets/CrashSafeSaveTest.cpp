@@ -158,9 +158,8 @@ TEST_F(CrashSafeSaveTest, CoordinateFile) {
     points += "P" + std::to_string(i) + " 4121948.5 2652187.9 4069023.8 -0.02 0.008 0.01\n";
   Sheet().ReadPointFile(Write("noktalar.txt", points));
   Sheet().edDayanakRefEpokChange(2005.0);
-  Sheet().edOlcuTarihiDateTimeChange(
-      std::chrono::year_month_day{std::chrono::year(2008), std::chrono::month(5),
-                                  std::chrono::day(15)});
+  Sheet().edOlcuTarihiDateTimeChange(std::chrono::year_month_day{
+      std::chrono::year(2008), std::chrono::month(5), std::chrono::day(15)});
   Sheet().actOteleExecute();
   const fs::path target = folder / "kayit" / "koordinat.txt";
   fs::create_directories(target.parent_path());
