@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Database.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "reports/XlsxPackage.hpp"
 #include "support/ProgramFolder.hpp"
@@ -231,6 +232,18 @@ TEST_F(BadDatabaseTest, TruncatedForeignAndNotADatabase) {
   Check("data.abs cut in the header", Place(sound.substr(0, 50)),
         {{"database", 1, -1, "data.abs"}});
   Check("text as data.abs", Place("Bu bir veritabanı değil\n"), {{"database", 1, -1, "data.abs"}});
+  // Another program's SQLite file under the program's name: a sound database
+  // without the program's tables, refused before anything is written to it.
+  fs::remove(folder.path() / "data.abs");
+  {
+    Database foreign;
+    foreign.SetFileName(folder.path() / "data.abs");
+    foreign.CreateDatabase();
+    foreign.Connect();
+    foreign.ExecSQL("CREATE TABLE Musteri (Ad VARCHAR(20)); INSERT INTO Musteri VALUES ('x')");
+  }
+  Check("foreign data.abs", folder.path() / "data.abs",
+        {{"database", 1, -1, "'Elipsoid' tablosu bulunamadı"}});
   std::string flipped = sound;
   for (std::size_t i = 4096; i < flipped.size(); i += 97)
     flipped[i] = static_cast<char>(~flipped[i]);
