@@ -1,8 +1,10 @@
 #include "cli/TableCsv.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
+#include "common/Error.hpp"
 #include "data/Table.hpp"
 
 namespace revevora {
@@ -36,6 +38,16 @@ void WriteValue(const Value& value, std::ostream& out) {
 }  // namespace
 
 void WriteTableCsv(Table& t, std::ostream& out) {
+  // The last guard of a run that ends well: a number that is not finite is a
+  // fault upstream, and nothing is printed rather than "inf" or "nan".
+  for (int r = 0; r < t.RecordCount(); ++r) {
+    for (int c = 0; c < t.FieldCount(); ++c) {
+      const auto* d = std::get_if<double>(&t.ValueAt(r, c));
+      if (d && !std::isfinite(*d))
+        throw ArithmeticError("'" + t.Fields(c).Name() + "' alanında sonlu olmayan bir sayı var (" +
+                              std::to_string(r + 1) + ". satır); tablo yazılmadı");
+    }
+  }
   for (int c = 0; c < t.FieldCount(); ++c) {
     if (c > 0) out << ',';
     WriteText(t.Fields(c).Name(), out);

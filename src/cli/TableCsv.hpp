@@ -3,7 +3,8 @@
 // per row. Numbers are written locale-free with '.' and the shortest text that
 // reads back to the same 64-bit value; integers as integers; texts quoted only
 // when they hold a comma, a quote or a line break (RFC 4180); null as nothing.
-// Lines end with LF.
+// Lines end with LF. A number that is not finite (NaN, infinity) throws
+// ArithmeticError before anything is written.
 #include <ostream>
 
 namespace revevora {

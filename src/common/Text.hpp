@@ -25,4 +25,10 @@ inline std::string PathText(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+// A path from UTF-8 text (a name typed or chosen in the window): read as UTF-8 on
+// every platform, not in the system's narrow code page.
+inline std::filesystem::path PathFromText(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 }  // namespace revevora

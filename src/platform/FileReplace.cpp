@@ -48,9 +48,22 @@ std::string Reason(int error) {
                        "). Varsa eski dosya olduğu gibi duruyor.");
 }
 
+#ifdef _WIN32
+long ProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
+#else
+long ProcessId() { return static_cast<long>(::getpid()); }
+#endif
+
 std::string RandomSuffix() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 random{std::random_device{}()};
+  // A forked child would otherwise walk the same names as its parent and its
+  // siblings, and after crashes find them all taken by partial files left behind.
+  thread_local long seededFor = ProcessId();
+  if (const long pid = ProcessId(); pid != seededFor) {
+    random.seed(std::random_device{}());
+    seededFor = pid;
+  }
   std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
   std::string text;
   for (int i = 0; i < 12; ++i) text += kLetters[pick(random)];

@@ -76,10 +76,18 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   std::string bytes = ReadBytes(file);
   if (const auto zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
   const std::string text = DecodeText(bytes);
+  std::string().swap(bytes);
 
-  std::vector<std::string> lines;
-  std::size_t start = 0;
+  // Counted first, so that ten million short lines take one block of string
+  // objects and not the doubling steps of a growing vector (half again at peak).
   const std::size_t n = text.size();
+  std::size_t endings = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= n || text[i + 1] != '\n'))) ++endings;
+  }
+  std::vector<std::string> lines;
+  lines.reserve(endings + 1);
+  std::size_t start = 0;
   while (start < n) {
     std::size_t stop = start;
     while (stop < n && text[stop] != '\n' && text[stop] != '\r') ++stop;

@@ -110,7 +110,8 @@ namespace {
 int CellColumn(pugi::xml_node c) {
   const char* r = c.attribute("r").value();
   int n = 0;
-  for (; *r >= 'A' && *r <= 'Z'; ++r) n = n * 26 + (*r - 'A' + 1);
+  // Letters past any real column (XFD is 16384) stop counting rather than overflow.
+  for (; *r >= 'A' && *r <= 'Z' && n <= (1 << 20); ++r) n = n * 26 + (*r - 'A' + 1);
   return n;
 }
 
@@ -485,7 +486,7 @@ void Worksheet::AutoFitColumns() {
     for (pugi::xml_node c : node.children("c")) {
       const int col = CellColumn(c);
       if (std::any_of(merged.begin(), merged.end(),
-                      [&](const Area& a) { return a.Contains(r, col); })) {
+                      [&, row = r](const Area& a) { return a.Contains(row, col); })) {
         continue;
       }
       const CellValue value = Cell(r, col);

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -12,6 +13,12 @@ namespace revevora {
 namespace {
 
 constexpr zip_uint64_t kMaxUnpackedBytes = 512ull * 1024 * 1024;
+// A package that unpacks to more than this many times its own size is refused
+// (a zip bomb), above a floor no workbook of this program comes near: templates
+// unpack to about 5 times their size, filled sheets of repeated rows to some 15.
+constexpr zip_uint64_t kMaxUnpackRatio = 100;
+constexpr zip_uint64_t kUnpackFloor = 64ull * 1024 * 1024;
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -42,6 +49,10 @@ XlsxPackage XlsxPackage::Read(const std::filesystem::path& file) {
     }
     throw ReadError(file);
   }
+  std::error_code sizeError;
+  const zip_uint64_t fileSize = std::filesystem::file_size(file, sizeError);
+  const zip_uint64_t limit =
+      std::min(kMaxUnpackedBytes, std::max(kUnpackFloor, kMaxUnpackRatio * fileSize));
   XlsxPackage package;
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   zip_uint64_t total = 0;
@@ -55,12 +66,21 @@ XlsxPackage XlsxPackage::Read(const std::filesystem::path& file) {
     std::string name(stat.name);
     if (!name.empty() && name.back() == '/') continue;  // a folder entry
     total += stat.size;
-    if (total > kMaxUnpackedBytes) throw ReadError(file);
+    if (total > limit) throw ReadError(file);
     std::unique_ptr<zip_file_t, FileCloser> entry(zip_fopen_index(archive.get(), i, 0));
     if (!entry) throw ReadError(file);
-    std::string bytes(stat.size, '\0');
-    zip_int64_t got = bytes.empty() ? 0 : zip_fread(entry.get(), bytes.data(), bytes.size());
-    if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size) throw ReadError(file);
+    // In chunks: the size in the directory is the archive's word, and memory goes
+    // only to bytes that really come out.
+    std::string bytes;
+    while (bytes.size() < stat.size) {
+      const std::size_t at = bytes.size();
+      const std::size_t want =
+          static_cast<std::size_t>(std::min<zip_uint64_t>(kReadChunk, stat.size - at));
+      bytes.resize(at + want);
+      const zip_int64_t got = zip_fread(entry.get(), bytes.data() + at, want);
+      if (got <= 0) throw ReadError(file);
+      bytes.resize(at + static_cast<std::size_t>(got));
+    }
     package.parts_.emplace_back(std::move(name), std::move(bytes));
   }
   if (!package.Has("[Content_Types].xml")) throw ReadError(file);

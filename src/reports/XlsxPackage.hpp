@@ -14,7 +14,8 @@ namespace revevora {
 class XlsxPackage {
  public:
   // Throws Error naming the file when it is missing, not a zip archive, or
-  // larger than a workbook can sensibly be (512 MiB unpacked).
+  // larger than a workbook can sensibly be: more than 512 MiB unpacked, or more
+  // than 100 times its own size once above 64 MiB (a zip bomb).
   static XlsxPackage Read(const std::filesystem::path& file);
 
   bool Has(std::string_view part) const;

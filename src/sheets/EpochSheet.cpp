@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "common/Text.hpp"
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
@@ -156,7 +157,7 @@ void EpochSheet::actNoktaOkuExecute() {
   if (!ui_.DosyadanOkuSor("Koordinat Dosyası oku", fileName, "*.*", "Tüm Dosyalar|*.*", true))
     return;
   try {
-    ReadPointFile(fileName);
+    ReadPointFile(PathFromText(fileName));
   } catch (const FileReadError& e) {
     ui_.ShowErrorMessage(e.what());
   }
@@ -284,6 +285,25 @@ void EpochSheet::ElipsoidSec(std::int64_t id) {
 // --- Shift -----------------------------------------------------------------------
 
 void EpochSheet::actOteleExecute() {
+  Table& table = Nokta();
+  if (table.Active()) PostPending(table);
+  // SQLite carries an overflow on as infinity (a velocity of 1e308 over a few
+  // years); the shift is refused as a whole before any row is written. Infinity is
+  // the only way out of range: every stored number is finite, so no term is NaN
+  // (9e999 is how SQLite writes infinity).
+  Query overflow(program_.Db().db);
+  overflow.SetSQL(
+      "select NO from memory nokta WHERE EPOK1 NOT NULL AND EPOK2 NOT NULL AND ("
+      "abs(X1 + (EPOK2 - EPOK1)*VX) >= 9e999 OR "
+      "abs(Y1 + (EPOK2 - EPOK1)*VY) >= 9e999 OR "
+      "abs(Z1 + (EPOK2 - EPOK1)*VZ) >= 9e999)");
+  overflow.Open();
+  if (!overflow.Eof()) {
+    throw ArithmeticError("Öteleme yapılamadı: '" + ValueAsString(overflow.FieldValue(0)) +
+                          "' noktasının ötelenmiş koordinatı sonlu bir sayı değil. Hızları ve "
+                          "epokları kontrol edin; tablo değiştirilmedi");
+  }
+  overflow.Close();
   RunOnNokta(
       "update memory nokta set X2 = X1 + (EPOK2 - EPOK1)*VX , Y2 = Y1 + (EPOK2 - EPOK1)*VY , "
       "Z2 = Z1 + (EPOK2 - EPOK1)*VZ WHERE EPOK1 NOT NULL AND EPOK2 NOT NULL");

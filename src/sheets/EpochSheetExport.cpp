@@ -55,7 +55,7 @@ void EpochSheet::actSaveNoktaExecute() {
   if (!ui_.DosyadanOkuSor("Koordinat Dosyası Oluştur", fileName, "*.txt",
                           view_ == kEpokKaydirma ? kFilterCartesian : kFilterGrid, false))
     return;
-  WriteCoordinateFile(fileName, view_);
+  WriteCoordinateFile(PathFromText(fileName), view_);
 }
 
 void EpochSheet::WriteCoordinateFile(const std::filesystem::path& file, int view) const {

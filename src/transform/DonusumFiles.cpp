@@ -3,6 +3,7 @@
 // Both loaders build the new point list aside and put it in place only when the
 // whole file has been read, so that a file that cannot be read or a word that
 // is not a number leaves the engine as it was (the message names the line).
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -17,7 +18,9 @@ namespace {
 
 long double WordToNumber(const std::string& word, std::size_t lineIndex, char decimalSeparator) {
   const auto value = ParseNumber(word, decimalSeparator);
-  if (!value) {
+  // Beyond the range of a double ("1e400") the results tables could only hold
+  // infinity.
+  if (!value || !std::isfinite(static_cast<double>(*value))) {
     throw EDonusum2DException("Dosyanın " + std::to_string(lineIndex + 1) + ". satırındaki \"" +
                               word + "\" geçerli bir sayı değil!");
   }

@@ -68,6 +68,32 @@ class CliTest : public ::testing::Test {
   }
   std::string In(const std::string& name) const { return "'" + (folder / name).string() + "'"; }
 
+  // revevora-cli with exactly these arguments, no shell between (names may hold
+  // quotes and anything else a file name may).
+  Result Exec(const std::vector<std::string>& arguments) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::vector<char*> argv;
+      std::string program = REVEVORA_PROGRAM_DIR "/revevora-cli";
+      argv.push_back(program.data());
+      std::vector<std::string> copies = arguments;
+      for (std::string& a : copies) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      if (!std::freopen((folder / "stdout").c_str(), "w", stdout) ||
+          !std::freopen((folder / "stderr").c_str(), "w", stderr))
+        ::_exit(127);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(folder / "stdout");
+    r.err = Slurp(folder / "stderr");
+    return r;
+  }
+
   fs::path folder;
 };
 
@@ -175,6 +201,42 @@ TEST_F(CliTest, RefusedInputWritesNothing) {
     EXPECT_EQ(r.out, "") << c.arguments;
     EXPECT_FALSE(fs::exists(folder / "o.txt")) << c.arguments;
   }
+}
+
+// A velocity of 1e308 reads (it is a finite number) but shifts to infinity: the
+// run is refused, prints no table and writes no file.
+TEST_F(CliTest, ShiftToInfinityIsRefused) {
+  std::ofstream(folder / "hiz.txt") << "ANKR 4121948.5 2652187.9 4069023.8 1e308 0.0081 0.0105 "
+                                       "2005.00\nKRTL 4208000.0 2334000.0 4171000.0 0 0 0 2005\n";
+  const Result r =
+      Run("epoch --points " + In("hiz.txt") +
+          " --date 2008-05-15 --base-epoch 2005 --shift --compute --out " + In("o.txt"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Öteleme yapılamadı: 'ANKR'"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(folder / "o.txt"));
+  for (const char* word : {"inf", "nan", "Inf", "NaN"})
+    EXPECT_EQ(r.err.find(word), std::string::npos) << word;
+}
+
+// File names with blanks, quotes, Turkish letters and a leading dash reach the
+// readers and writers as they are.
+TEST_F(CliTest, FileNamesAsTheyAre) {
+  const std::string source = Slurp(REVEVORA_TEST_DATA_DIR "/points.txt");
+  for (const std::string stem : {"nokta listesi", "it's \"tırnak\"", "Güneş Işık Çağ Öğe Şü",
+                                 "-noktalar", "--help", "a;b$(x)`y`", " baştaki boşluk"}) {
+    std::ofstream(folder / (stem + ".txt"), std::ios::binary) << source;
+    const Result r = Exec({"epoch", "--points", (folder / (stem + ".txt")).string(), "--date",
+                           "2008-05-15", "--base-epoch", "2005", "--shift", "--out",
+                           (folder / (stem + " çıktı.csv")).string()});
+    ASSERT_EQ(r.status, 0) << stem << ": " << r.err;
+    EXPECT_EQ(ParseCsv(r.out).size(), 5u) << stem;
+    EXPECT_EQ(Split(Slurp(folder / (stem + " çıktı.csv")), '\n').size(), 6u) << stem;
+  }
+  // Relative names with a leading dash, from the folder itself.
+  const Result r = Exec({"epoch", "--points", "-noktalar.txt"});
+  EXPECT_EQ(r.status, 1);  // run from elsewhere: not found, said so, not taken for an option
+  EXPECT_NE(r.err.find("-noktalar.txt"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, UsageErrorsAndHelp) {

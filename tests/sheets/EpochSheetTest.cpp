@@ -209,6 +209,41 @@ TEST_F(EpochSheetTest, ShiftOfThreeAndAHalfYears) {
   EXPECT_TRUE(Sheet().actOteleUpdate());
 }
 
+// A velocity that reads as a number but shifts beyond the range of a double
+// refuses the whole shift, naming the point; no row changes.
+TEST_F(EpochSheetTest, ShiftToInfinityIsRefusedAndChangesNothing) {
+  ReadThroughCommand(Data("points_mixed.txt"));
+  Sheet().edDayanakRefEpokChange(2005.0);
+  Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2008), month(7), day(2)});
+  Sheet().actOteleExecute();
+  const int rows = Nokta().RecordCount();
+  std::vector<std::string> before;
+  for (int r = 0; r < rows; ++r)
+    for (const char* c : {"X2", "Y2", "Z2"}) before.push_back(TextAt(r, c));
+  for (const char* column : {"Vx", "Vy", "Vz"}) {
+    for (const double velocity : {1e308, -1.7e308}) {
+      Nokta().First();
+      Nokta().Edit();
+      Nokta().FieldByName(column).SetFloat(velocity);
+      Nokta().Post();
+      try {
+        Sheet().actOteleExecute();
+        ADD_FAILURE() << column << " " << velocity;
+      } catch (const ArithmeticError& e) {
+        EXPECT_NE(std::string(e.what()).find("sonlu bir sayı değil"), std::string::npos);
+      }
+      std::vector<std::string> after;
+      for (int r = 0; r < rows; ++r)
+        for (const char* c : {"X2", "Y2", "Z2"}) after.push_back(TextAt(r, c));
+      EXPECT_EQ(after, before) << column;
+    }
+    Nokta().First();
+    Nokta().Edit();
+    Nokta().FieldByName(column).SetFloat(0.01);
+    Nokta().Post();
+  }
+}
+
 TEST_F(EpochSheetTest, ShiftUnavailableOnAnEmptyTable) {
   Sheet().edDayanakRefEpokChange(2005.0);
   EXPECT_FALSE(Sheet().actOteleUpdate());

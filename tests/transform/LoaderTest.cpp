@@ -84,6 +84,19 @@ TEST_F(LoaderTest, AFailedLoadLeavesTheEngineAsItWas) {
   EXPECT_THROW(engine.LoadCommonFile(Write("Q1 1 2 3 4\nQ2 1 2 3 nan\n"), kPointSeparators),
                EDonusum2DException);
   check();
+  // Beyond a double's range: a long double holds it, the results could not.
+  for (const char* word : {"1e400", "-1e309", "inf", "NaN", "1e-400x"}) {
+    EXPECT_THROW(
+        engine.LoadCommonFile(Write(std::string("Q1 1 2 3 ") + word + "\n"), kPointSeparators),
+        EDonusum2DException)
+        << word;
+    check();
+    EXPECT_THROW(
+        engine.LoadSystemFile(Write(std::string("Q1 1 ") + word + "\n"), 2, kPointSeparators),
+        EDonusum2DException)
+        << word;
+    check();
+  }
   EXPECT_THROW(engine.LoadCommonFile(dir_ / "missing.txt", kPointSeparators), FileReadError);
   check();
   EXPECT_THROW(engine.LoadSystemFile(dir_, 2, kPointSeparators), FileReadError);

@@ -1,0 +1,1 @@
+UPDATE SonDonusum SET Tur = :DonusumTuru

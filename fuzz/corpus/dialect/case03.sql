@@ -1,0 +1,1 @@
+select a from CompareParamTb c, SonDonusum where 1
