@@ -172,7 +172,12 @@ void Replace(const std::filesystem::path& target, const std::function<void(int f
   fs::path partial;
   int fd = -1;
   for (int attempt = 0;; ++attempt) {
-    partial = folder / ("." + target.filename().string() + "." + RandomSuffix() + ".yaziliyor");
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += RandomSuffix();
+    name += ".yaziliyor";
+    partial = folder / name;
     fd = OpenExclusive(partial, mode);
     if (fd >= 0) break;
     if (fd != -EEXIST || attempt >= 100) Fail(target, Reason(-fd));
