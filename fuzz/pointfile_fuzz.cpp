@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FuzzSupport.hpp"
+#include "common/Utf8.hpp"
 #include "pointfiles/NumberText.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "pointfiles/Words.hpp"
