@@ -63,6 +63,8 @@ const char kHelp[] =
     "  --dns-reverse DOSYA   NetCAD dönüşüm dosyası (ters)\n"
     "  --backup DOSYA.DYD    sonuçta kalan durumu dönüşüm yedeği olarak yaz\n"
     "  --xlsx DOSYA          dönüşüm raporunu Excel dosyası olarak yaz\n"
+    "  --threads N           arama için iş parçacığı sayısı (0: bütün çekirdekler,\n"
+    "                        varsayılan)\n"
     "  --decimal . | ,       dosyaların ondalık ayırıcısı (varsayılan '.'); seçeneklerdeki\n"
     "                        sayılar tam sayıdır\n"
     "  --help                bu metni göster\n"
@@ -89,6 +91,7 @@ struct Options {
   bool noAllConsistent = false;
   std::optional<int> order;
   std::optional<std::filesystem::path> dns, dnsReverse, backup, xlsx;
+  std::optional<int> threads;
   char decimal = '.';
   bool help = false;
 };
@@ -164,6 +167,8 @@ Options Parse(const std::vector<std::string>& args) {
       const std::string& v = value();
       if (v != "desc" && v != "asc") throw UsageError("--order desc ya da asc olmalıdır");
       o.order = v == "asc" ? 1 : 0;
+    } else if (a == "--threads") {
+      o.threads = std::stoi(WholeNumber(a, value()));
     } else if (a == "--dns")
       o.dns = value();
     else if (a == "--dns-reverse")
@@ -226,6 +231,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
                           o.decimal == ',' ? kTurkishSeparators : kPointSeparators);
   for (const auto* file : {&o.dns, &o.dnsReverse, &o.backup, &o.xlsx}) CheckFolder(*file);
   TransformSheet& sheet = program.Transform();
+  if (o.threads) program.Donusum()->SetThreadCount(*o.threads);
   Table& h = program.Db().tbHelmert;
   Table& s = program.Db().tbSonucHelmert;
 

@@ -768,12 +768,68 @@ void TransformSheet::actCalculateDonusumAutoExecute() {
     OnAutoProgress(accepted, index, pointCount, combination, m0Text, olcekText, vxMax, vyMax, stop);
   };
   finish.results = std::make_unique<ViewsSuspended>(s);
-  const bool ranToEnd = engine.AutoSearch(GetSeparators());
+  pendingRows_.clear();
+  bool ranToEnd = false;
+  try {
+    ranToEnd = engine.AutoSearch(GetSeparators());
+  } catch (...) {
+    // The rows found before the error stay, as they would have been written.
+    FlushResultRows();
+    throw;
+  }
+  FlushResultRows();
   finish.results.reset();
   if (ranToEnd && stopRequest_ == 0 && !s.IsEmpty()) {
     s.Last();
     ShowCurrentResult();
   }
+}
+
+void TransformSheet::QueueResultRow(int id, int pointCount, const std::string& combination,
+                                    const std::string& m0, const std::string& olcek, double vxMax,
+                                    double vyMax) {
+  const TPoint2DList& points = Engine().Points();
+  std::string noktalar;
+  noktalar.reserve(combination.size() * 3);
+  std::size_t index = 0;
+  bool any = false;
+  for (const char c : combination) {
+    if (c >= '0' && c <= '9') {
+      index = index * 10 + static_cast<std::size_t>(c - '0');
+      any = true;
+      continue;
+    }
+    if (any && index >= 1 && index <= points.size()) {
+      if (!noktalar.empty()) noktalar += '-';
+      noktalar += points[index - 1].NokNo;
+    }
+    index = 0;
+    any = false;
+  }
+  if (any && index >= 1 && index <= points.size()) {
+    if (!noktalar.empty()) noktalar += '-';
+    noktalar += points[index - 1].NokNo;
+  }
+  // In the column order of HELMERTSONUC2D.
+  std::vector<Value>& row = pendingRows_.emplace_back();
+  row.reserve(8);
+  row.emplace_back(std::int64_t{id});
+  row.emplace_back(std::int64_t{pointCount});
+  row.emplace_back(vxMax);
+  row.emplace_back(vyMax);
+  row.emplace_back(m0);
+  row.emplace_back(olcek);
+  row.emplace_back(std::move(noktalar));
+  row.emplace_back(combination);
+}
+
+void TransformSheet::FlushResultRows() {
+  if (pendingRows_.empty()) return;
+  struct Clear {
+    std::vector<std::vector<Value>>& rows;
+    ~Clear() { rows.clear(); }
+  } clear{pendingRows_};
+  Sonuc().AppendRows(pendingRows_);
 }
 
 void TransformSheet::OnGetOtoProgressCount(std::int64_t count) {
@@ -794,22 +850,12 @@ void TransformSheet::OnAutoProgress(bool accepted, int index, int pointCount,
                                     long double vyMax, bool& stop) {
   ++comboCounter_;
   if (accepted) {
-    const TPoint2DList& points = Engine().Points();
-    std::string noktalar;
-    const char* p = combination.c_str();
-    while (*p) {
-      char* end = nullptr;
-      const long i = std::strtol(p, &end, 10);
-      if (end == p) break;
-      if (!noktalar.empty()) noktalar += '-';
-      if (i >= 1 && i <= static_cast<long>(points.size())) noktalar += points[i - 1].NokNo;
-      p = *end == ',' ? end + 1 : end;
-    }
-    AppendResultRow(index, pointCount, noktalar, combination, m0Text, olcekText,
-                    static_cast<double>(std::fabs(vxMax * 100.0L)),
-                    static_cast<double>(std::fabs(vyMax * 100.0L)));
+    QueueResultRow(index, pointCount, combination, m0Text, olcekText,
+                   static_cast<double>(std::fabs(vxMax * 100.0L)),
+                   static_cast<double>(std::fabs(vyMax * 100.0L)));
     if (++rowCounter_ % kRefreshRows == 0) {
       rowCounter_ = 0;
+      FlushResultRows();
       if (RepaintResults) RepaintResults();
     }
   }
@@ -826,10 +872,12 @@ void TransformSheet::OnAutoProgress(bool accepted, int index, int pointCount,
       break;
     case 1:
       stop = true;
+      pendingRows_.clear();
       ClearHelmertSonuc();
       break;
     default:
       stop = true;
+      FlushResultRows();
       if (!Sonuc().IsEmpty()) {
         Sonuc().Last();
         const Field& id = Sonuc().FieldByName("ID");

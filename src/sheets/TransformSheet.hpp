@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/Separators.hpp"
+#include "data/Value.hpp"
 #include "sheets/UserInterface.hpp"
 
 namespace revevora {
@@ -254,6 +255,10 @@ class TransformSheet {
                        const std::optional<std::string>& idList, const std::string& m0,
                        const std::string& olcek, double vxMax, double vyMax);
   void ShowCurrentResult();
+  // The search's rows go to the table in batches.
+  void QueueResultRow(int id, int pointCount, const std::string& combination, const std::string& m0,
+                      const std::string& olcek, double vxMax, double vyMax);
+  void FlushResultRows();
   // Rejects a file from which a loader would take no point, before anything changes.
   void CheckPointFile(const std::filesystem::path& file, int system) const;
 
@@ -276,7 +281,7 @@ class TransformSheet {
   std::int64_t comboCounter_ = 0;
   std::int64_t rowCounter_ = 0;
   int progress_ = 0;
-  std::vector<int> comboIndices_;
+  std::vector<std::vector<Value>> pendingRows_;
 };
 
 }  // namespace revevora

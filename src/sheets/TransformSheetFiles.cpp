@@ -325,7 +325,16 @@ void TransformSheet::LoadBackup(const std::filesystem::path& file) {
     } catch (const Error&) {
     }
   } else {
-    ShowCurrentResult();
+    try {
+      ShowCurrentResult();
+    } catch (const Error& e) {
+      // The points and results are in; only the stored combination does not fit
+      // them (a backup edited or damaged by hand).
+      if (DrawPlot) DrawPlot();
+      Changed();
+      throw Error("Yedek yüklendi, ancak seçili dönüşüm sonucu gösterilemedi: " +
+                  std::string(e.what()));
+    }
   }
   if (DrawPlot) DrawPlot();
   Changed();
