@@ -12,6 +12,15 @@ TransformPointsModel::TransformPointsModel(TransformSheet& sheet, std::vector<Co
 
 QVariant TransformPointsModel::data(const QModelIndex& index, int role) const {
   if (index.isValid() && role == Qt::ForegroundRole) return QColor(Qt::black);
+  // Consistency reads as a word ("Uyuşumlu" / "Uyuşumsuz"), not as a check box.
+  if (index.isValid() && Column(index.column()).fieldName == "UYUSUMLU") {
+    if (role == Qt::CheckStateRole) return {};
+    if (role == Qt::DisplayRole) {
+      const Field* f = table().FindField("UYUSUMLU");
+      if (f && index.row() < table().RecordCount())
+        return QString::fromStdString(table().DisplayTextAt(index.row(), f->Index()));
+    }
+  }
   if (index.isValid() && role == Qt::BackgroundRole) {
     switch (sheet_.CellColour(index.row(), Column(index.column()).fieldName)) {
       case TransformSheet::CellTint::Consistent:

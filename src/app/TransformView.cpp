@@ -405,6 +405,9 @@ QWidget* TransformView::BuildResults() {
     grdSonucHelmert->setCurrentIndex(at);
   });
   connect(sonucModel, &TransformResultsModel::RowsGrouped, this, [this] {
+    // A group row's caption spans the columns.
+    for (int g = 0; g < sonucModel->GroupCount(); ++g)
+      grdSonucHelmert->setFirstColumnSpanned(g, {}, true);
     lblToplamSonuc->setText(Q(sheet_.ResultsFooter()));
     if (!sheet_.SearchRunning()) {
       grdSonucHelmert->expandAll();
