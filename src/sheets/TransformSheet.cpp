@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/Text.hpp"
+#include "common/Utf8.hpp"
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
@@ -616,6 +617,14 @@ void TransformSheet::CheckPointFile(const std::filesystem::path& file, int syste
     throw EDonusum2DException(
         "Dosyada okunabilecek nokta satırı yok. Formatı uygun olmayabilir! Tablolar olduğu gibi "
         "bırakıldı.");
+  // The points table holds numbers of up to 20 characters; a longer one would be
+  // cut there and no longer name its engine point.
+  for (const TPointRec2D& p : trial.Points()) {
+    if (CodePointCount(p.NokNo) > kNokNoLength)
+      throw EDonusum2DException("Dosyadaki \"" + p.NokNo + "\" nokta numarası " +
+                                std::to_string(kNokNoLength) +
+                                " karakterden uzun. Tablolar olduğu gibi bırakıldı.");
+  }
 }
 
 void TransformSheet::LoadHelmertSys1(const std::filesystem::path& file) {

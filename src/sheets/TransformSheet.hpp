@@ -58,6 +58,8 @@ class TransformSheet {
   static constexpr int kRefreshRows = 1000;
   static constexpr int kProgressParts = 100;
   static constexpr int kDnsPointLines = 400;
+  // The length of NOKNO in HELMERT2D, in characters.
+  static constexpr std::size_t kNokNoLength = 20;
 
   // The kinds of control in the criteria group, as a backup stores them.
   enum class ControlKind { Label, CheckBox, NumberEdit };

@@ -183,6 +183,8 @@ TEST_F(TransformSheetTest, RefusedFileLeavesTablesAndEngineAsTheyWere) {
   WriteText(File("bad.txt"), "Q1 1 2\nQ2 1 x2\n");
   WriteText(File("empty.txt"), "\n\n");
   WriteText(File("badcommon.txt"), "Q1 1 2 3 4,5x\n");
+  // Longer than NOKNO holds: cut in the table, it would no longer name its point.
+  WriteText(File("longnumber.txt"), "Q1 1 2 3 4\nNUMBER-OF-21-LETTERSX 1 2 3 4\n");
   const struct {
     const char* file;
     void (TransformSheet::*load)(const fs::path&);
@@ -191,6 +193,7 @@ TEST_F(TransformSheetTest, RefusedFileLeavesTablesAndEngineAsTheyWere) {
                {"empty.txt", &TransformSheet::LoadHelmertSys1},
                {"empty.txt", &TransformSheet::LoadAllFromFile},
                {"badcommon.txt", &TransformSheet::LoadAllFromFile},
+               {"longnumber.txt", &TransformSheet::LoadAllFromFile},
                {"missing.txt", &TransformSheet::LoadHelmertSys1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
