@@ -146,6 +146,32 @@ TEST_F(TransformViewTest, EveryControlReachesItsOperationAndEveryValueItsControl
          EXPECT_EQ(sheet().HesapTuru(), 1);
          EXPECT_FALSE(view().gbHesapParams->isEnabled());
        }},
+      {"tick five points and solve",
+       [&] {
+         for (int row = 0; row < 5; ++row) {
+           const QModelIndex sec = view().helmertModel->index(row, 0);
+           view().helmertModel->setData(sec, Qt::Checked, Qt::CheckStateRole);
+         }
+         view().btnCalcHelmert2D->click();
+       },
+       [&] {
+         EXPECT_EQ(view().lblToplamSonuc->text(), QStringLiteral("Toplam Sonuç : 1"));
+         // A solved row takes the colour of its consistency, its tick cell does not.
+         const QModelIndex x1 = view().helmertModel->index(0, 2);
+         const QColor expected = sheet().CellColour(0, "X1") == TransformSheet::CellTint::Consistent
+                                     ? TransformPointsModel::Consistent()
+                                     : TransformPointsModel::Inconsistent();
+         EXPECT_EQ(view().helmertModel->data(x1, Qt::BackgroundRole).value<QColor>(), expected);
+         EXPECT_FALSE(view()
+                          .helmertModel->data(view().helmertModel->index(0, 0), Qt::BackgroundRole)
+                          .isValid());
+         EXPECT_FALSE(view()
+                          .helmertModel->data(view().helmertModel->index(5, 2), Qt::BackgroundRole)
+                          .isValid());
+         const QString word =
+             view().helmertModel->data(view().helmertModel->index(0, 6)).toString();
+         EXPECT_TRUE(word == "Uyuşumlu" || word == "Uyuşumsuz") << word.toStdString();
+       }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
