@@ -131,7 +131,10 @@ void Database::Connect() {
     target = PathText(fileName_);
   }
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  // Only the user-interface thread ever uses the connection, so SQLite's own
+  // locking of every call (ten lock pairs per stored row) buys nothing.
+  const int rc =
+      sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = raw ? sqlite3_errmsg(raw) : "bellek yetersiz";
     sqlite3_close_v2(raw);

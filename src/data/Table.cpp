@@ -231,6 +231,49 @@ void Table::Append() {
   modified_ = false;
 }
 
+void Table::AppendRows(std::vector<std::vector<Value>>& rows) {
+  CheckBrowse();
+  if (rows.empty()) return;
+  sqlite3_stmt* stmt = statements_->insert.get();
+  struct Notify {
+    Table& table;
+    sqlite3_stmt* stmt;
+    ~Notify() {
+      sqlite3_clear_bindings(stmt);  // the texts were bound without a copy
+      table.current_ = table.RecordCount() - 1;
+      table.bof_ = table.eof_ = table.rows_.empty();
+      table.NotifyReset();
+    }
+  } notify{*this, stmt};
+  for (std::vector<Value>& values : rows) {
+    if (values.size() != fields_.size())
+      throw DatabaseError("'" + name_ + "' tablosuna eklenen satırın sütun sayısı yanlış");
+    // Every parameter is bound for every row, and the texts outlive the step:
+    // SQLite need not copy them nor clear the bindings.
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const int at = static_cast<int>(i + 1);
+      int bound = SQLITE_OK;
+      if (const auto* text = std::get_if<std::string>(&values[i]))
+        bound = sqlite3_bind_text(stmt, at, text->data(), static_cast<int>(text->size()),
+                                  SQLITE_STATIC);
+      else
+        BindValue(db_, stmt, at, values[i]);
+      if (bound != SQLITE_OK) db_.RaiseEngineError(sqlite3_sql(stmt));
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) {
+      sqlite3_clear_bindings(stmt);
+      db_.RaiseEngineError(sqlite3_sql(stmt));
+    }
+    Row row{sqlite3_last_insert_rowid(db_.Handle()), std::move(values)};
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+      if (fields_[i]->Type() == FieldType::AutoInc && IsNullValue(row.values[i]))
+        row.values[i] = row.rowid;
+    rows_.push_back(std::move(row));
+  }
+}
+
 void Table::Insert() {
   CheckBrowse();
   const int at = std::max(current_, 0);

@@ -87,6 +87,14 @@ class Table {
   int RecNo() const { return current_; }  // 0-based; -1 when empty
 
   void Append();
+  // Appends finished rows, each its values in field order and of the column's
+  // kind, with one prepared
+  // INSERT per row and no per-row events (no OnNewRecord, BeforePost or field
+  // OnChange): for writers that build whole rows in bulk, such as a search
+  // storing its results. The cursor rests on the last row; views are told once
+  // (nothing while they are suspended). A failing row raises DatabaseError; the
+  // rows before it stay.
+  void AppendRows(std::vector<std::vector<Value>>& rows);
   void Insert();
   void Edit();
   void Post();

@@ -137,6 +137,39 @@ TEST_F(TableTest, SuspendedViewsHearOneResetWhenTheLastResumeComes) {
   table.RemoveListener(&views);
 }
 
+TEST_F(TableTest, AppendRowsStoresWholeRowsWithoutRowEventsAndTellsViewsOnce) {
+  AddRow("A", 1, false);
+  int posts = 0, changes = 0;
+  table.BeforePost.Add([&](Table&) { ++posts; });
+  table.FieldByName("X").OnChange.Add([&](Field&) { ++changes; });
+  Recorder views;
+  table.AddListener(&views);
+  std::vector<std::vector<Value>> rows = {
+      {Value{}, Value{std::string("B")}, Value{2.5}, Value{std::int64_t{1}}, Value{}},
+      {Value{std::int64_t{-1}}, Value{std::string("C")}, Value{}, Value{}, Value{std::int64_t{7}}}};
+  table.AppendRows(rows);
+  EXPECT_EQ(posts, 0);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(views.calls, std::vector<std::string>{"reset"});
+  EXPECT_EQ(table.RecNo(), 2);
+  EXPECT_EQ(table.FieldByName("NO").AsString(), "C");
+  EXPECT_EQ(table.FieldByName("ID").AsInteger(), -1) << "an explicit key is kept";
+  // What the database holds is what the table shows, the key filled in.
+  Table other(db, "T", "MEMORY");
+  other.Open();
+  ASSERT_EQ(other.RecordCount(), 3);
+  EXPECT_EQ(Numbers(), "A;B;C;");
+  EXPECT_EQ(table.ValueAt(1, 0), Value{std::int64_t{2}});
+  other.Locate("NO", Value{std::string("B")});
+  EXPECT_DOUBLE_EQ(other.FieldByName("X").AsFloat(), 2.5);
+  // A row of the wrong shape is refused; the rows before it stay.
+  std::vector<std::vector<Value>> bad = {
+      {Value{}, Value{std::string("D")}, Value{}, Value{}, Value{}}, {Value{}}};
+  EXPECT_THROW(table.AppendRows(bad), DatabaseError);
+  EXPECT_EQ(table.RecordCount(), 4);
+  table.RemoveListener(&views);
+}
+
 TEST_F(TableTest, PostsWhileSuspendedAreCommittedAsOneBatch) {
   table.DisableControls();
   AddRow("A", 1, false);

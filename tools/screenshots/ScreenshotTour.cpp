@@ -21,9 +21,13 @@
 #include "app/EpochView.hpp"
 #include "app/PageControl.hpp"
 #include "app/TfrmMain.hpp"
-#include "cli/CliUserInterface.hpp"
+#include "app/TransformTableModel.hpp"
+#include "app/TransformView.hpp"
 #include "app/VelocityView.hpp"
+#include "cli/CliUserInterface.hpp"
+#include "sheets/TransformSheet.hpp"
 #include "sheets/VelocitySheet.hpp"
+#include "transform/Donusum_2D.hpp"
 
 namespace {
 
@@ -78,9 +82,9 @@ void Choose(QComboBox* box, const QString& text) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 3 && argc != 5) {
+  if (argc != 3 && argc != 5 && argc != 6) {
     std::cerr << "Kullanım: revevora-screenshots ÇIKTI_KLASÖRÜ NOKTA_DOSYASI "
-                 "[TUTGA_DOSYASI YENI_NOKTA_DOSYASI]\n";
+                 "[TUTGA_DOSYASI YENI_NOKTA_DOSYASI [DONUSUM_DOSYASI]]\n";
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
@@ -124,7 +128,7 @@ int main(int argc, char** argv) {
   view.tabGorunum->setCurrentIndex(2);
   ok &= Save(window, out, "epoch-3.png");
 
-  if (argc == 5) {
+  if (argc >= 5) {
     // The velocity sheet after a weighted-average run with a report.
     window.myPageControl->setCurrentIndex(TfrmMain::kHizKestir);
     VelocityView& velocity = *window.Sht_HizKestir;
@@ -144,6 +148,33 @@ int main(int argc, char** argv) {
     Settle(window);
     velocity.actNoktaKestir->trigger();
     ok &= Save(window, out, "velocity.png");
+  }
+  if (argc == 6) {
+    // The transformation sheet: the status bar during a search, then the grouped
+    // results with a solution that holds an inconsistent point.
+    window.myPageControl->setCurrentIndex(TfrmMain::kDonusum);
+    TransformView& donusum = *window.shDonusum;
+    TransformSheet& sheet = window.program().Transform();
+    ui.next = {argv[5]};
+    donusum.actLoadAllFromFile->trigger();
+    sheet.SetChecked("cbTumuUyusumlu", false);
+    sheet.SetEditText("edParamMaxNok", "12");
+    donusum.ShowValues();
+    window.program().Donusum()->SetThreadCount(1);
+    const auto process = sheet.ProcessPendingEvents;
+    int calls = 0;
+    sheet.ProcessPendingEvents = [&] {
+      process();
+      if (++calls == 25) ok &= Save(window, out, "transform-search.png");
+    };
+    Settle(window);
+    donusum.btnCalcHelmert2D->click();
+    sheet.ProcessPendingEvents = process;
+    const QModelIndex first = donusum.sonucModel->IndexOfRow(0);
+    donusum.grdSonucHelmert->setCurrentIndex(first);
+    donusum.grdSonucHelmert->scrollToTop();
+    donusum.grdHelmert->resizeColumnsToContents();
+    ok &= Save(window, out, "transform.png");
   }
   return ok ? 0 : 1;
 }
