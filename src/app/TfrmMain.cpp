@@ -4,20 +4,21 @@
 #include <QLocale>
 #include <exception>
 
+#include "app/AboutView.hpp"
 #include "app/CommandList.hpp"
-#include "app/TransformView.hpp"
 #include "app/EllipsoidView.hpp"
 #include "app/EpochView.hpp"
-#include "app/AboutView.hpp"
-#include "app/VelocityView.hpp"
-#include "sheets/VelocitySheet.hpp"
 #include "app/JeoFormatView.hpp"
 #include "app/PageControl.hpp"
 #include "app/QtUserInterface.hpp"
 #include "app/RevevoraApplication.hpp"
+#include "app/TfrmGrafik.hpp"
+#include "app/TransformView.hpp"
+#include "app/VelocityView.hpp"
+#include "data/DataFolder.hpp"
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/TransformSheet.hpp"
-#include "data/DataFolder.hpp"
+#include "sheets/VelocitySheet.hpp"
 
 namespace revevora {
 
@@ -71,10 +72,24 @@ TfrmMain::TfrmMain(std::filesystem::path programFolder, UserInterface* ui, QWidg
   resize(1280, 720);
   BuildSheets();
   FormCreate();
+  CreatePlotWindow();
+}
+
+void TfrmMain::CreatePlotWindow() {
+  auto* grafik = new TfrmGrafik(program_->Db(), *ui_);
+  frmGrafik = grafik;
+  SetPlotMode = [this, grafik](int mode) { grafik->SetPlotMode(mode, shDonusum->pnlGrafik); };
+  VelocitySheet& velocity = program_->Velocity();
+  velocity.ShowGrafik = [grafik] { grafik->ToggleForVelocitySheet(); };
+  velocity.DrawPlot = [grafik] {
+    if (grafik->isVisible()) grafik->DrawPlot();
+  };
 }
 
 TfrmMain::~TfrmMain() {
-  // The views go before the tables they observe.
+  // The views go before the tables they observe; the plot window too, wherever
+  // it is docked.
+  delete frmGrafik.data();
   delete myPageControl;
   myPageControl = nullptr;
 }

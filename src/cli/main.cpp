@@ -6,9 +6,12 @@
 
 #include "cli/CliProgram.hpp"
 #include "cli/EpochCommand.hpp"
+#include "cli/VelocityCommand.hpp"
 #include "common/Text.hpp"
 #include "sheets/Program.hpp"
-#include "cli/VelocityCommand.hpp"
+#ifdef REVEVORA_CLI_PLOT
+#include "cli/PlotCommand.hpp"
+#endif
 
 namespace {
 
@@ -24,6 +27,7 @@ const char kHelp[] =
     "             hesaplar (Epok Kaydırma İşlemleri)\n"
     "  velocity   yeni noktaların hızlarını seçili TUTGA noktalarından kestirir\n"
     "             (Hız Kestirimi)\n"
+    "  plot       grafik ekranının çizimini PNG dosyasına yazar\n"
     "\n"
     "Her komutun seçenekleri için: revevora-cli KOMUT --help\n"
     "\n"
@@ -65,6 +69,12 @@ int main(int argc, char** argv) {
     return revevora::RunVelocityCommand({args.begin() + 1, args.end()},
                                         revevora::RunningProgramFolder(), std::cout, std::cerr);
   }
+#ifdef REVEVORA_CLI_PLOT
+  if (args[0] == "plot") {
+    return revevora::RunPlotCommand({args.begin() + 1, args.end()},
+                                    revevora::RunningProgramFolder(), std::cout, std::cerr);
+  }
+#endif
   std::cerr << "revevora-cli: bilinmeyen komut: '" << args[0] << "'\n"
             << "Yardım için: revevora-cli --help\n";
   return revevora::kExitUsage;
