@@ -6,9 +6,9 @@
 
 #include "cli/CliProgram.hpp"
 #include "cli/EpochCommand.hpp"
-#include "cli/VelocityCommand.hpp"
 #include "common/Text.hpp"
 #include "sheets/Program.hpp"
+#include "cli/VelocityCommand.hpp"
 #ifdef REVEVORA_CLI_PLOT
 #include "cli/PlotCommand.hpp"
 #endif
