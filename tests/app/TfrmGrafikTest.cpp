@@ -1,0 +1,171 @@
+// The plot window in the main window on the offscreen platform: shown by the
+// velocity sheet's reads, docked in the transformation sheet, and its tools driven
+// with synthetic mouse events. The drawing's numbers belong to the model's tests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <fstream>
+
+#include "app/AppTestSupport.hpp"
+#include "app/PageControl.hpp"
+#include "app/TableModel.hpp"
+#include "app/TfrmGrafik.hpp"
+#include "app/TfrmMain.hpp"
+#include "app/TransformView.hpp"
+#include "app/VelocityView.hpp"
+#include "data/Field.hpp"
+#include "data/ProgramDatabase.hpp"
+#include "data/Query.hpp"
+#include "data/Table.hpp"
+
+namespace revevora {
+namespace {
+
+class TfrmGrafikTest : public test::WindowTest {
+ protected:
+  void SetUp() override {
+    ui.plotOnTop = true;
+    test::WindowTest::SetUp();
+    window->myPageControl->setCurrentIndex(TfrmMain::kHizKestir);
+  }
+  TfrmGrafik& plot() { return *qobject_cast<TfrmGrafik*>(window->frmGrafik.data()); }
+  ProgramDatabase& db() { return window->program().Db(); }
+  std::string Write(const char* name, const char* text) {
+    const auto path = folder.path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  void ReadReferences() {
+    ui.files.push_back(Write("t.txt",
+                             "T1 4121000 2652000 4069000 -0.02 0.01 0.009\n"
+                             "T2 4161000 2627000 4079000 -0.022 0.012 0.01\n"
+                             "T3 4091000 2697000 4064000 -0.018 0.009 0.008\n"));
+    window->Sht_HizKestir->actTutgaOku->trigger();
+    Idle();
+  }
+  // The pixel of a point of `table` at `row` (north and east columns as named).
+  QPoint PixelOf(Table& table, int row, const char* north, const char* east) {
+    const PlotModel& m = plot().Model();
+    const double n = ValueAsFloat(table.ValueAt(row, table.FieldByName(north).Index()));
+    const double e = ValueAsFloat(table.ValueAt(row, table.FieldByName(east).Index()));
+    return {m.MmToPxX(m.EastToScreenX(e)), m.MmToPxY(m.NorthToScreenY(n))};
+  }
+  static bool Sec(Table& t, int row) {
+    return ValueAsInteger(t.ValueAt(row, t.FieldByName("SEC").Index())) != 0;
+  }
+  void Move(QWidget* w, QPoint at) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+};
+
+TEST_F(TfrmGrafikTest, ReadingReferencesShowsTheWindowAndTheSelectionToolTicksTheGrid) {
+  EXPECT_FALSE(plot().isVisible());
+  ReadReferences();
+  ASSERT_TRUE(plot().isVisible());
+  EXPECT_TRUE(plot().isWindow());
+  EXPECT_EQ(plot().windowTitle(), QStringLiteral("Hız Kestirimine ait Grafik Ekran"));
+  EXPECT_TRUE(plot().windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(plot().size(), QSize(500, 529));
+  EXPECT_EQ(plot().MyImage->geometry(), QRect(0, 29, 500, 500));
+
+  Table& tutga = db().tbTutga;
+  const QPoint t2 = PixelOf(tutga, 1, "GridX", "GridY");
+  ASSERT_TRUE(QRect(0, 0, 500, 500).contains(t2));
+  // Unselected: the triangle is only outlined, the point itself stays black.
+  EXPECT_EQ(plot().Image().pixelColor(t2), QColor(Qt::black));
+
+  plot().actDoluBos->trigger();
+  EXPECT_FALSE(plot().actPan->isEnabled());  // no other command while a tool runs
+  EXPECT_EQ(plot().MyImage->cursor().shape(), Qt::UpArrowCursor);
+  QTest::mouseClick(plot().MyImage, Qt::LeftButton, {}, t2 + QPoint(2, 1));
+  EXPECT_TRUE(Sec(tutga, 1));
+  EXPECT_FALSE(Sec(tutga, 0));
+  const QModelIndex box = window->Sht_HizKestir->tutgaModel->index(1, 0);
+  EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  Idle();
+  EXPECT_EQ(plot().Image().pixelColor(t2), QColor(Qt::red));  // filled now
+
+  // A tick in the grid reaches the drawing too.
+  window->Sht_HizKestir->tutgaModel->setData(window->Sht_HizKestir->tutgaModel->index(0, 0),
+                                             Qt::Checked, Qt::CheckStateRole);
+  Idle();
+  EXPECT_EQ(plot().Image().pixelColor(PixelOf(tutga, 0, "GridX", "GridY")), QColor(Qt::red));
+
+  QTest::mouseClick(plot().MyImage, Qt::RightButton, {}, t2);
+  EXPECT_TRUE(plot().actPan->isEnabled());
+  EXPECT_EQ(plot().MyImage->cursor().shape(), Qt::ArrowCursor);
+
+  // The velocity sheet's plot command hides a shown window.
+  window->Sht_HizKestir->actShowGrafikFrm->trigger();
+  EXPECT_FALSE(plot().isVisible());
+}
+
+TEST_F(TfrmGrafikTest, ZoomWindowAndDistanceByMouseWithTheCursorKeptInside) {
+  ReadReferences();
+  const double before = plot().Model().View().Scale;
+  EXPECT_FALSE(plot().actPrevWindow->isEnabled());
+  plot().actZoom->trigger();
+  QTest::mouseClick(plot().MyImage, Qt::LeftButton, {}, QPoint(100, 300));
+  Move(plot().MyImage, QPoint(150, 280));
+  EXPECT_EQ(plot().MyImage->band.kind, PlotModel::RubberBand::Rectangle);
+  QTest::mouseClick(plot().MyImage, Qt::LeftButton, {}, QPoint(150, 280));
+  EXPECT_NEAR(plot().Model().View().Scale, before * 500 / 50, before * 1e-9);
+  EXPECT_TRUE(plot().actPrevWindow->isEnabled());
+  plot().actPrevWindow->trigger();
+  EXPECT_DOUBLE_EQ(plot().Model().View().Scale, before);
+
+  plot().actMesafeSor->trigger();
+  Idle();  // the toolbar lays its items out when the loop runs
+  EXPECT_FALSE(plot().lblMesafe->isHidden());
+  QTest::mouseClick(plot().MyImage, Qt::LeftButton, {}, QPoint(100, 100));
+  // A move past the right edge is taken at the edge (x = 499).
+  Move(plot().MyImage, QPoint(700, 100));
+  const PlotModel& m = plot().Model();
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "%8.1f km", m.PxToMmX(399) / m.View().Scale / 1000);
+  EXPECT_EQ(plot().lblMesafe->text().toStdString(), expected);
+  EXPECT_TRUE(plot().lblKoordinatlar->text().startsWith(QStringLiteral("Y : ")));
+  QTest::mouseClick(plot().MyImage, Qt::RightButton, {}, QPoint(100, 100));
+  Idle();
+  EXPECT_TRUE(plot().lblMesafe->isHidden());
+}
+
+TEST_F(TfrmGrafikTest, DockedInTheTransformationSheetItFlipsHelmertRows) {
+  window->show();
+  window->myPageControl->setCurrentIndex(TfrmMain::kDonusum);
+  Idle();
+  ASSERT_TRUE(plot().isVisible());
+  EXPECT_EQ(plot().parentWidget(), window->shDonusum->pnlGrafik);
+  EXPECT_EQ(plot().windowTitle(), QStringLiteral("Helmert 2D Dönüşüm"));
+  Table& h = db().tbHelmert;
+  const double points[][2] = {{4400000, 500000}, {4401000, 500800}, {4400500, 500300}};
+  for (const auto& p : points) {
+    h.Append();
+    h.FieldByName("NOKNO").SetString("P" + std::to_string(h.RecordCount()));
+    h.FieldByName("X1").SetFloat(p[0]);
+    h.FieldByName("Y1").SetFloat(p[1]);
+    h.Post();
+  }
+  h.Refresh();  // the sheet rebuilds the table after a load: fitted anew
+  Idle();
+  const QPoint p3 = PixelOf(h, 2, "X1", "Y1");
+  ASSERT_TRUE(QRect(0, 0, 500, 500).contains(p3));
+  plot().actDoluBos->trigger();
+  QTest::mouseClick(plot().MyImage, Qt::LeftButton, {}, p3);
+  EXPECT_TRUE(Sec(h, 2));
+  Idle();
+  EXPECT_EQ(plot().Image().pixelColor(p3), QColor(Qt::red));
+
+  // Leaving the sheet hides it; the velocity sheet without points keeps it hidden.
+  window->myPageControl->setCurrentIndex(TfrmMain::kHizKestir);
+  Idle();
+  EXPECT_FALSE(plot().isVisible());
+  EXPECT_EQ(plot().parentWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace revevora
