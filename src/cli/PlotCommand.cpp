@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <set>
@@ -237,9 +238,15 @@ void ReadTransformationPoints(Program& program, const Options& o, const Separato
   if (o.select) CheckAllFound(o, SelectRows(table, "NOKNO", o));
 }
 
-// QtGui draws text only with an application object; a headless one will do.
+// QtGui draws text only with an application object; a headless one will do. Its
+// notes about the session (no runtime folder …) would only crowd the tool's own
+// messages on standard error.
 void EnsureGuiApplication() {
   if (QCoreApplication::instance()) return;
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+      std::fputs((text + "\n").toLocal8Bit(), stderr);
+  });
   static int argc = 3;
   static char name[] = "revevora-cli", platform[] = "-platform", offscreen[] = "offscreen";
   static char* argv[] = {name, platform, offscreen, nullptr};

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/AppTestSupport.hpp"
@@ -19,6 +20,7 @@
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
+#include "sheets/VelocitySheet.hpp"
 
 namespace revevora {
 namespace {
@@ -165,6 +167,28 @@ TEST_F(TfrmGrafikTest, DockedInTheTransformationSheetItFlipsHelmertRows) {
   Idle();
   EXPECT_FALSE(plot().isVisible());
   EXPECT_EQ(plot().parentWidget(), nullptr);
+}
+
+TEST_F(TfrmGrafikTest, CommandLineImageIsTheWindowsDrawing) {
+  if (plot().logicalDpiX() != 96 || plot().logicalDpiY() != 96)
+    GTEST_SKIP() << "the command line draws as on a 96-dpi display";
+  ReadReferences();
+  Table& tutga = db().tbTutga;
+  window->program().Velocity().SetSelected(tutga, 0, true);
+  window->program().Velocity().SetSelected(tutga, 2, true);
+  Idle();
+  const std::string png = (folder.path() / "plot.png").string();
+  const std::string command = "'" REVEVORA_PROGRAM_DIR "/revevora-cli' plot --mode 1 --tutga '" +
+                              (folder.path() / "t.txt").string() + "' --select T1,T3 --png '" +
+                              png + "' 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  QImage written(QString::fromStdString(png));
+  ASSERT_EQ(written.size(), QSize(500, 500));
+  written = written.convertToFormat(plot().Image().format());
+  int differing = 0;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 500; ++x) differing += written.pixel(x, y) != plot().Image().pixel(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
