@@ -108,7 +108,7 @@ void TfrmMain::BuildSheets() {
   sht_ElipsoidParams->setObjectName(QStringLiteral("sht_ElipsoidParams"));
   shJeoFormat = new JeoFormatView(myPageControl);
   shJeoFormat->setObjectName(QStringLiteral("shJeoFormat"));
-  shDonusum = new TransformView(myPageControl);
+  shDonusum = new TransformView(program_->Transform(), *commands_, myPageControl);
   shDonusum->setObjectName(QStringLiteral("shDonusum"));
   TabSheet1 = new AboutView(myPageControl);
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));

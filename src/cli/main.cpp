@@ -9,6 +9,7 @@
 #include "common/Text.hpp"
 #include "sheets/Program.hpp"
 #include "cli/VelocityCommand.hpp"
+#include "cli/TransformCommand.hpp"
 #ifdef REVEVORA_CLI_PLOT
 #include "cli/PlotCommand.hpp"
 #endif
@@ -27,6 +28,8 @@ const char kHelp[] =
     "             hesaplar (Epok Kaydırma İşlemleri)\n"
     "  velocity   yeni noktaların hızlarını seçili TUTGA noktalarından kestirir\n"
     "             (Hız Kestirimi)\n"
+    "  transform  iki düzlem sistemi arasında 2B Helmert ya da afin dönüşümünü elle\n"
+    "             ya da otomatik birleşim aramasıyla hesaplar (Dönüşüm Testi)\n"
     "  plot       grafik ekranının çizimini PNG dosyasına yazar\n"
     "\n"
     "Her komutun seçenekleri için: revevora-cli KOMUT --help\n"
@@ -68,6 +71,10 @@ int main(int argc, char** argv) {
   if (args[0] == "velocity") {
     return revevora::RunVelocityCommand({args.begin() + 1, args.end()},
                                         revevora::RunningProgramFolder(), std::cout, std::cerr);
+  }
+  if (args[0] == "transform") {
+    return revevora::RunTransformCommand({args.begin() + 1, args.end()},
+                                         revevora::RunningProgramFolder(), std::cout, std::cerr);
   }
 #ifdef REVEVORA_CLI_PLOT
   if (args[0] == "plot") {

@@ -16,7 +16,7 @@ Program::Program(UserInterface& ui)
       ellipsoids_(std::make_unique<EllipsoidSheet>(*this, ui)),
       epoch_(std::make_unique<EpochSheet>(*this, ui)),
       velocity_(std::make_unique<VelocitySheet>(*this, ui)),
-      transform_(std::make_unique<TransformSheet>()) {}
+      transform_(std::make_unique<TransformSheet>(*this, ui)) {}
 
 Program::~Program() {
   // The sheets unbind from tables that are still there.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -345,8 +346,9 @@ TEST_F(CliTest, VelocityRefusals) {
        "'NONE' numaralı nokta TUTGA tablosunda yok\n"},
       {"velocity --tutga " + In("missing.txt") + " --new " + Data("new.txt") +
            " --ref-epoch 2005 --epoch 2005",
-       1, "'" + (folder / "missing.txt").string() +
-              "': Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!\n"},
+       1,
+       "'" + (folder / "missing.txt").string() +
+           "': Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!\n"},
       {files + " --epoch 2005", 2, ""},
       {files + " --ref-epoch 2005 --epoch 2005 --grid", 2, ""},
   };
@@ -371,8 +373,8 @@ TEST_F(CliTest, VelocityFromGridPointsMatchesTheCartesianRun) {
   const std::string common = " --ref-epoch 2005 --epoch 2005 --new-select P1";
   const Result cartesian =
       Run("velocity --tutga " + Data("tutga.txt") + " --new " + Data("new.txt") + common);
-  const Result fromGrid = Run("velocity --tutga " + Data("tutga.txt") + " --new " +
-                              In("grid.txt") + " --grid --zone 33" + common);
+  const Result fromGrid = Run("velocity --tutga " + Data("tutga.txt") + " --new " + In("grid.txt") +
+                              " --grid --zone 33" + common);
   ASSERT_EQ(cartesian.status, 0) << cartesian.err;
   ASSERT_EQ(fromGrid.status, 0) << fromGrid.err;
   const auto a = CsvRows(cartesian.out), b = CsvRows(fromGrid.out);
@@ -381,4 +383,98 @@ TEST_F(CliTest, VelocityFromGridPointsMatchesTheCartesianRun) {
   EXPECT_EQ(b[5].at("NO"), "P1");
   EXPECT_NEAR(std::stod(b[5].at("X")), 4126000.0, 1e-3);
   for (const char* c : {"VX", "VY", "VZ"}) EXPECT_EQ(a[5].at(c), b[5].at(c)) << c;
+}
+
+namespace {
+
+// Eight points on a ring, system 2 shifted with errors of one or two centimetres.
+std::string TransformRing(char decimal) {
+  std::string s;
+  for (int i = 0; i < 8; ++i) {
+    const double a = 2 * M_PI * i / 8;
+    const double x = 4400000 + 1000 * std::cos(a), y = 500000 + 1000 * std::sin(a);
+    char line[200];
+    std::snprintf(line, sizeof line, "P%d %.3f %.3f %.3f %.3f\n", i + 1, y, x,
+                  y + 20 + ((i * 3) % 5 - 2) * 0.01, x + 10 + ((i * 7) % 5 - 2) * 0.01);
+    s += line;
+  }
+  if (decimal == ',')
+    for (char& c : s)
+      if (c == '.') c = ',';
+  return s;
+}
+
+// The two tables of the transform command's output.
+std::pair<std::string, std::string> TransformTables(const std::string& out) {
+  const auto at = out.find("\n\n");
+  EXPECT_NE(at, std::string::npos) << out;
+  return {out.substr(0, at + 1), out.substr(at + 2)};
+}
+
+}  // namespace
+
+TEST_F(CliTest, TransformAutoWritesFilesAndRestoreAloneGivesTheSameTables) {
+  std::ofstream(folder / "ring.txt") << TransformRing('.');
+  const Result r =
+      Run("transform --common " + In("ring.txt") + " --auto --max 8 --dns " + In("f.DNS") +
+          " --dns-reverse " + In("r.DNS") + " --backup " + In("b.DYD") + " --xlsx " + In("r.xlsx"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("163 adet olası sonuç var."), std::string::npos) << r.err;
+  const auto [points, results] = TransformTables(r.out);
+  EXPECT_EQ(Split(points, '\n').at(0), "ID,SEC,NOKNO,X1,Y1,X2,Y2,UYUSUMLU,VX,VY,T,C,y22,x22,Ty");
+  const auto lines = Split(results, '\n');
+  EXPECT_EQ(lines.at(0), "ID,NoktaSayisi,VxMax,VyMax,m0,Olcek,Noktalar,NoktalarIDList");
+  // The last accepted combination is the one shown and written.
+  const std::string last = lines.at(lines.size() - 2);
+  EXPECT_EQ(last.substr(last.size() - 9), "\"5,6,7,8\"") << last;
+  for (int p = 1; p <= 8; ++p)
+    EXPECT_NE(points.find("," + std::string(p >= 5 ? "1" : "0") + ",P" + std::to_string(p) + ","),
+              std::string::npos)
+        << p;
+  const std::string dns = Slurp(folder / "f.DNS");
+  EXPECT_EQ(std::count(dns.begin(), dns.end(), '\n'), 404);
+  EXPECT_NE(dns.find("        P5,"), std::string::npos);
+  EXPECT_EQ(dns.find("        P1,"), std::string::npos);
+  EXPECT_TRUE(fs::exists(folder / "r.DNS"));
+  const auto wb = revevora::test::ReadWorkbook(folder / "r.xlsx");
+  EXPECT_EQ(wb.Text("Uyuşum", "A15"), "P5");
+
+  const Result restored = Run("transform --restore " + In("b.DYD"));
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  const auto [points2, results2] = TransformTables(restored.out);
+  EXPECT_EQ(results2, results);
+  EXPECT_EQ(Split(points2, '\n').size(), Split(points, '\n').size());
+}
+
+TEST_F(CliTest, TransformManualAndRefusals) {
+  std::ofstream(folder / "ring.txt") << TransformRing(',');
+  const Result manual = Run("transform --decimal , --common " + In("ring.txt") +
+                            " --manual --select P1,P2,P3,P4,P5 --kind affine");
+  ASSERT_EQ(manual.status, 0) << manual.err;
+  const auto [points, results] = TransformTables(manual.out);
+  EXPECT_EQ(Split(results, '\n').at(1).substr(0, 5), "-1,5,");
+  EXPECT_NE(results.find(",..,---,"), std::string::npos) << results;
+  const struct {
+    const char* arguments;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"--common RING --manual --select P1,P2,P3", 1, "Ortak nokta sayısı minimum 4 olmalıdır !"},
+      {"--common RING --manual --select P1,P2,P3,P99", 1, "'P99' numaralı nokta"},
+      {"--common RING --auto --mandatory P42", 1, "'P42' numaralı nokta"},
+      {"--common RING --auto --manual", 2, "birlikte kullanılamaz"},
+      {"--common RING", 2, "--manual ya da --auto gerekli"},
+      {"--common RING --auto --m0 1.5", 2, "pozitif tam sayı"},
+      {"--restore " REVEVORA_TEST_DATA_DIR "/points.txt", 1, "geçerli bir veritabanı"},
+      {"--common RING --manual --dns /no/such/folder/f.DNS", 1, "klasörü yok"},
+  };
+  for (const auto& c : cases) {
+    std::string arguments = c.arguments;
+    const auto at = arguments.find("RING");
+    if (at != std::string::npos) arguments.replace(at, 4, In("ring.txt") + " --decimal ,");
+    const Result r = Run("transform " + arguments);
+    EXPECT_EQ(r.status, c.status) << c.arguments;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c.arguments;
+  }
 }

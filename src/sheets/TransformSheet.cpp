@@ -1,0 +1,845 @@
+#include "sheets/TransformSheet.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "common/Text.hpp"
+#include "data/Field.hpp"
+#include "data/ProgramDatabase.hpp"
+#include "data/Query.hpp"
+#include "data/Table.hpp"
+#include "geodesy/DisplayPattern.hpp"
+#include "sheets/Program.hpp"
+#include "sheets/ViewsSuspended.hpp"
+#include "transform/Donusum_2D.hpp"
+
+namespace revevora {
+namespace {
+
+void PostPending(Table& table) {
+  if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Post();
+}
+
+bool IsFalse(const Value& v) {
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return *i == 0;
+  if (const auto* d = std::get_if<double>(&v)) return *d == 0.0;
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
+using Kind = TransformSheet::ControlKind;
+
+// The criteria group as designed, in the order a backup stores it: labels first,
+// then the check boxes and edits in the group's own order.
+std::vector<TransformSheet::CriteriaControl> DesignedControls() {
+  return {
+      {"Label7", Kind::Label, "cm", true, false, ""},
+      {"Label14", Kind::Label, "ppm", false, false, ""},
+      {"Label44", Kind::Label, "cm", true, false, ""},
+      {"Label45", Kind::Label, "m0 <=", true, false, ""},
+      {"Label46", Kind::Label, "Ölçek <=", false, false, ""},
+      {"Label47", Kind::Label, "Max Düzeltme <=", true, false, ""},
+      {"Label48", Kind::Label, "Max Nokta", true, false, ""},
+      {"Label49", Kind::Label, "Min Nokta", true, false, ""},
+      {"Label50", Kind::Label, "Zorunlu Nokta var", false, false, ""},
+      {"Label51", Kind::Label, "Dönüşümde bulunması zorunlu noktaları seç", false, false, ""},
+      {"Label43", Kind::Label, "Tümü uyuşumlu", true, false, ""},
+      {"Label52", Kind::Label, "Hesap Sırası", true, false, ""},
+      {"cbParamZorunlu", Kind::CheckBox, "", true, false, ""},
+      {"cbParamM0", Kind::CheckBox, "", true, true, ""},
+      {"cbParamMaxDuzeltme", Kind::CheckBox, "", true, true, ""},
+      {"cbParamOlcek", Kind::CheckBox, "", true, false, ""},
+      {"edParamM0", Kind::NumberEdit, "", true, false, "9"},
+      {"edParamOlcek", Kind::NumberEdit, "", false, false, "3"},
+      {"edParamDuzeltme", Kind::NumberEdit, "", true, false, "14"},
+      {"cbParamMaxNok", Kind::CheckBox, "", true, true, ""},
+      {"edParamMaxNok", Kind::NumberEdit, "", true, false, "15"},
+      {"cbParamMinNok", Kind::CheckBox, "", true, true, ""},
+      {"edParamMinNok", Kind::NumberEdit, "", true, false, "4"},
+      {"cbTumuUyusumlu", Kind::CheckBox, "", true, true, ""},
+  };
+}
+
+// The controls a check box enables and disables with its tick.
+struct Dependants {
+  const char* box;
+  std::vector<const char*> controls;
+};
+const std::vector<Dependants>& DependantControls() {
+  static const std::vector<Dependants> list = {
+      {"cbParamM0", {"edParamM0", "Label45", "Label7"}},
+      {"cbParamOlcek", {"edParamOlcek", "Label46", "Label14"}},
+      {"cbParamMaxDuzeltme", {"edParamDuzeltme", "Label47", "Label44"}},
+      {"cbParamMaxNok", {"edParamMaxNok", "Label48"}},
+      {"cbParamMinNok", {"edParamMinNok", "Label49"}},
+      {"cbParamZorunlu", {"Label50", "Label51"}},
+      {"cbTumuUyusumlu", {"Label43"}},
+  };
+  return list;
+}
+
+}  // namespace
+
+TransformSheet::TransformSheet(Program& program, UserInterface& ui)
+    : program_(program), ui_(ui), controls_(DesignedControls()) {
+  Helmert().AfterOpen.Add([this](Table&) { BindTables(); });
+  Sonuc().AfterOpen.Add([this](Table&) { BindTables(); });
+  // Every post of a points row, from any caller, goes through the engine first.
+  Helmert().BeforePost.Add([this](Table& t) {
+    if (rowEditOff_ == 0) tbHelmertBeforePost(t);
+  });
+  Helmert().BeforeDelete.Add([this](Table& t) {
+    if (rowEditOff_ == 0) tbHelmertBeforeDelete(t);
+  });
+  Sonuc().AfterScroll.Add([this](Table& t) {
+    if (scrollOff_ == 0) tbSonucHelmertAfterScroll(t);
+  });
+  if (Helmert().Active() || Sonuc().Active()) BindTables();
+}
+
+TransformSheet::~TransformSheet() = default;
+
+Table& TransformSheet::Helmert() const { return program_.Db().tbHelmert; }
+Table& TransformSheet::Sonuc() const { return program_.Db().tbSonucHelmert; }
+const Separators& TransformSheet::GetSeparators() const { return program_.GetSeparators(); }
+
+TDonusum2D& TransformSheet::Engine() const {
+  TDonusum2D* engine = program_.Donusum();
+  if (!engine) throw Error("Dönüşüm hesap nesnesi oluşturulmamış");
+  return *engine;
+}
+
+void TransformSheet::Changed() {
+  if (OnValuesChanged) OnValuesChanged();
+}
+
+void TransformSheet::BindTables() {
+  Table& h = Helmert();
+  if (h.Active()) {
+    for (const char* name : {"X1", "Y1", "X2", "Y2", "VX", "VY"})
+      h.FieldByName(name).DisplayFormat = "###0.000";
+    for (const char* name : {"T", "C", "Ty"}) h.FieldByName(name).DisplayFormat = "##0.000";
+    h.FieldByName("UYUSUMLU").OnGetText = [](const Field&, int, const Value& v, std::string& text,
+                                             bool) {
+      if (IsNullValue(v))
+        text.clear();
+      else
+        text = IsFalse(v) ? "Uyuşumsuz" : "Uyuşumlu";
+    };
+  }
+  Table& s = Sonuc();
+  if (s.Active()) {
+    s.FieldByName("VxMax").DisplayFormat = "##0.0";
+    s.FieldByName("VyMax").DisplayFormat = "##0.0";
+    // m0 is stored in metres as the engine's text; the grid shows centimetres.
+    s.FieldByName("m0").OnGetText = [this](const Field&, int, const Value& v, std::string& text,
+                                           bool displayText) {
+      if (!displayText) return;
+      if (IsNullValue(v)) {
+        text.clear();
+        return;
+      }
+      double metres = 0;
+      if (const auto* str = std::get_if<std::string>(&v)) {
+        std::string t = *str;
+        for (char& c : t)
+          if (c == GetSeparators().decimal) c = '.';
+        metres = std::strtod(t.c_str(), nullptr);
+      } else {
+        metres = ValueAsFloat(v);
+      }
+      text = FormatPattern("0.0", static_cast<long double>(metres) * 100.0L, GetSeparators());
+    };
+  }
+}
+
+// --- Criteria values ------------------------------------------------------------------
+
+const TransformSheet::CriteriaControl& TransformSheet::Control(std::string_view name) const {
+  for (const CriteriaControl& c : controls_)
+    if (c.name == name) return c;
+  throw Error("Ölçüt grubunda '" + std::string(name) + "' adlı denetim yok");
+}
+
+TransformSheet::CriteriaControl& TransformSheet::MutableControl(std::string_view name) {
+  return const_cast<CriteriaControl&>(Control(name));
+}
+
+void TransformSheet::SetEnabled(std::string_view name, bool enabled) {
+  MutableControl(name).enabled = enabled;
+}
+
+void TransformSheet::SetChecked(std::string_view name, bool checked) {
+  CriteriaControl& c = MutableControl(name);
+  if (c.kind != ControlKind::CheckBox) throw Error("'" + c.name + "' bir onay kutusu değil");
+  if (c.checked == checked) return;
+  c.checked = checked;
+  RunClick(name);
+}
+
+void TransformSheet::RunClick(std::string_view name) {
+  if (name == "cbParamM0")
+    cbParamM0Click();
+  else if (name == "cbParamOlcek")
+    cbParamOlcekClick();
+  else if (name == "cbParamMaxDuzeltme")
+    cbParamMaxDuzeltmeClick();
+  else if (name == "cbParamMaxNok")
+    cbParamMaxNokClick();
+  else if (name == "cbParamMinNok")
+    cbParamMinNokClick();
+  else if (name == "cbParamZorunlu")
+    cbParamZorunluClick();
+  else if (name == "cbTumuUyusumlu")
+    cbTumuUyusumluClick();
+}
+
+void TransformSheet::SetEditText(std::string_view name, const std::string& text) {
+  CriteriaControl& c = MutableControl(name);
+  if (c.kind != ControlKind::NumberEdit) throw Error("'" + c.name + "' bir sayı kutusu değil");
+  if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    throw RangeError("Bu kutuya yalnızca pozitif tam sayı girilebilir: '" + text + "'");
+  c.text = text;
+}
+
+int TransformSheet::EditValue(std::string_view name, int blank) const {
+  const std::string& text = EditText(name);
+  if (text.empty()) return blank;
+  return std::atoi(text.c_str());
+}
+
+void TransformSheet::Label50Click() { SetChecked("cbParamZorunlu", !Checked("cbParamZorunlu")); }
+
+namespace {
+
+void ApplyDependants(TransformSheet& sheet, const char* box,
+                     const std::function<void(const char*, bool)>& setEnabled) {
+  for (const Dependants& d : DependantControls())
+    if (std::string_view(d.box) == box)
+      for (const char* c : d.controls) setEnabled(c, sheet.Checked(box));
+}
+
+}  // namespace
+
+void TransformSheet::cbParamM0Click() {
+  ApplyDependants(*this, "cbParamM0", [this](const char* n, bool e) { SetEnabled(n, e); });
+  TCriteria c = Engine().Criteria();
+  c.Set(crM0, Checked("cbParamM0"));
+  Engine().SetCriteria(c);
+  if (Checked("cbParamM0")) Engine().CompareParams().M0Limit = EditValue("edParamM0", 0) / 100.0;
+  ClearHelmertSonuc();
+  Changed();
+}
+
+void TransformSheet::cbParamOlcekClick() {
+  ApplyDependants(*this, "cbParamOlcek", [this](const char* n, bool e) { SetEnabled(n, e); });
+  TCriteria c = Engine().Criteria();
+  c.Set(crOlcek, Checked("cbParamOlcek"));
+  Engine().SetCriteria(c);
+  if (Checked("cbParamOlcek")) Engine().CompareParams().OlcekLimit = EditValue("edParamOlcek", 0);
+  ClearHelmertSonuc();
+  Changed();
+}
+
+void TransformSheet::cbParamMaxDuzeltmeClick() {
+  ApplyDependants(*this, "cbParamMaxDuzeltme", [this](const char* n, bool e) { SetEnabled(n, e); });
+  TCriteria c = Engine().Criteria();
+  c.Set(crMaxDuzeltme, Checked("cbParamMaxDuzeltme"));
+  Engine().SetCriteria(c);
+  if (Checked("cbParamMaxDuzeltme"))
+    Engine().CompareParams().DuzeltmeLimit = EditValue("edParamDuzeltme", 0) / 100.0;
+  ClearHelmertSonuc();
+  Changed();
+}
+
+void TransformSheet::cbParamMaxNokClick() {
+  ApplyDependants(*this, "cbParamMaxNok", [this](const char* n, bool e) { SetEnabled(n, e); });
+  TCriteria c = Engine().Criteria();
+  c.Set(crMaxNok, Checked("cbParamMaxNok"));
+  Engine().SetCriteria(c);
+  if (Checked("cbParamMaxNok")) SetMaxMinNokAdedi();
+  ClearHelmertSonuc();
+  Changed();
+}
+
+void TransformSheet::cbParamMinNokClick() {
+  ApplyDependants(*this, "cbParamMinNok", [this](const char* n, bool e) { SetEnabled(n, e); });
+  TCriteria c = Engine().Criteria();
+  c.Set(crMinNok, Checked("cbParamMinNok"));
+  Engine().SetCriteria(c);
+  if (Checked("cbParamMinNok")) SetMaxMinNokAdedi();
+  ClearHelmertSonuc();
+  Changed();
+}
+
+void TransformSheet::cbParamZorunluClick() {
+  ApplyDependants(*this, "cbParamZorunlu", [this](const char* n, bool e) { SetEnabled(n, e); });
+  TCriteria c = Engine().Criteria();
+  c.Set(crZorunlu, Checked("cbParamZorunlu"));
+  Engine().SetCriteria(c);
+  if (Checked("cbParamZorunlu")) SetMaxMinNokAdedi();
+  ClearHelmertSonuc();
+  Changed();
+}
+
+void TransformSheet::cbTumuUyusumluClick() {
+  ApplyDependants(*this, "cbTumuUyusumlu", [this](const char* n, bool e) { SetEnabled(n, e); });
+  TCriteria c = Engine().Criteria();
+  c.Set(crTumuUyusumlu, Checked("cbTumuUyusumlu"));
+  Engine().SetCriteria(c);
+  ClearHelmertSonuc();
+  Changed();
+}
+
+void TransformSheet::SetMaxMinNokAdedi() {
+  TDonusum2D& engine = Engine();
+  const int p = engine.PointCount();
+  const int k = 4 + donusumTuru_;
+  // Each pass either ends or raises the min edit to the ticked count, which the
+  // next pass keeps: two passes always settle it; the bound only guards the loop.
+  for (int pass = 0; pass < 4; ++pass) {
+    int max = EditValue("edParamMaxNok", 3);
+    int min = EditValue("edParamMinNok", 3);
+    if (p == 0) {
+      max = 15;
+      min = k;
+    } else {
+      if (max < min) {
+        max = p;
+        min = k;
+      }
+      if (max > p) max = p;
+      if (min > p) min = k;
+    }
+    MutableControl("edParamMaxNok").text = std::to_string(max);
+    MutableControl("edParamMinNok").text = std::to_string(min);
+    engine.CompareParams().MinNok = min;
+    engine.CompareParams().MaxNok = max;
+    int ticked = 0;
+    for (const ZorunluItem& item : zorunlu_) ticked += item.checked ? 1 : 0;
+    if (!(Checked("cbParamZorunlu") && min < ticked)) break;
+    MutableControl("edParamMinNok").text = std::to_string(ticked);
+  }
+  Changed();
+}
+
+void TransformSheet::SetComPareParams() {
+  TDonusum2D& engine = Engine();
+  TCriteria c = engine.Criteria();
+  TCompareParams& limits = engine.CompareParams();
+  c.Set(crM0, Checked("cbParamM0"));
+  if (Checked("cbParamM0")) limits.M0Limit = EditValue("edParamM0", 0) / 100.0;
+  const bool olcek = donusumTuru_ == 0 && Checked("cbParamOlcek");
+  c.Set(crOlcek, olcek);
+  if (olcek) limits.OlcekLimit = EditValue("edParamOlcek", 0);
+  c.Set(crMaxDuzeltme, Checked("cbParamMaxDuzeltme"));
+  if (Checked("cbParamMaxDuzeltme")) limits.DuzeltmeLimit = EditValue("edParamDuzeltme", 0) / 100.0;
+  engine.SetCriteria(c);
+  c.Set(crMaxNok, Checked("cbParamMaxNok"));
+  engine.SetCriteria(c);
+  if (Checked("cbParamMaxNok")) SetMaxMinNokAdedi();
+  c.Set(crMinNok, Checked("cbParamMinNok"));
+  engine.SetCriteria(c);
+  if (Checked("cbParamMinNok")) SetMaxMinNokAdedi();
+  const bool zorunlu = Checked("cbParamZorunlu") && !zorunlu_.empty();
+  c.Set(crZorunlu, zorunlu);
+  engine.SetCriteria(c);
+  if (zorunlu) {
+    SendZorunluListToHelmert();
+    SetMaxMinNokAdedi();
+  }
+  c.Set(crTumuUyusumlu, Checked("cbTumuUyusumlu"));
+  c.Set(crCoktanAza, hesapSirasi_ == 0);
+  engine.SetCriteria(c);
+  Changed();
+}
+
+void TransformSheet::SendZorunluListToHelmert() {
+  TDonusum2D& engine = Engine();
+  engine.ClearMandatory();
+  for (std::size_t i = 0; i < zorunlu_.size(); ++i)
+    if (zorunlu_[i].checked) engine.AddMandatory(static_cast<int>(i) + 1);
+}
+
+void TransformSheet::chkZorunluListChange(int index, bool checked) {
+  if (index < 0 || index >= static_cast<int>(zorunlu_.size()))
+    throw RangeError("Zorunlu nokta listesinde " + std::to_string(index) + ". öğe yok");
+  zorunlu_[index].checked = checked;
+  Table& h = Helmert();
+  PostPending(h);
+  {
+    Suspend off(rowEditOff_);
+    const int col = h.FieldByName("NOKNO").Index();
+    for (int row = 0; row < h.RecordCount(); ++row) {
+      if (ValueAsString(h.ValueAt(row, col)) != zorunlu_[index].text) continue;
+      h.MoveTo(row);
+      h.Edit();
+      h.FieldByName("SEC").SetBoolean(checked);
+      h.Post();
+      break;
+    }
+  }
+  if (DrawPlot) DrawPlot();
+  ClearHelmertSonuc();
+  Changed();
+}
+
+void TransformSheet::LoadItemsToZorunluList() {
+  const TDonusum2D& engine = Engine();
+  MutableControl("edParamMaxNok").text = std::to_string(engine.PointCount());
+  zorunlu_.clear();
+  for (const TPointRec2D& p : engine.Points()) zorunlu_.push_back({p.NokNo, false});
+  Changed();
+}
+
+// --- Kind, calculation type, order -------------------------------------------------------
+
+bool TransformSheet::cbDonusumTuruChange(int index) {
+  if (index != 0 && index != 1) throw RangeError("Dönüşüm türü 0 ya da 1 olmalıdır");
+  if (Sonuc().RecordCount() > kAskAboveRows && !ui_.AskYesNo(kDeleteCaption, kDeleteQuestion))
+    return false;
+  donusumTuru_ = index;
+  Engine().SetDonusumTuru(static_cast<TDonusumTuru>(index));
+  ClearHelmertSonuc();
+  const bool helmert = index == 0;
+  SetEnabled("cbParamOlcek", helmert);
+  const bool olcek = helmert && Checked("cbParamOlcek");
+  SetEnabled("Label46", olcek);
+  SetEnabled("edParamOlcek", olcek);
+  SetEnabled("Label14", olcek);
+  Changed();
+  return true;
+}
+
+void TransformSheet::rgHesapTuruChanging(int newIndex) {
+  if (newIndex != 0 && newIndex != 1) throw RangeError("Hesap türü 0 ya da 1 olmalıdır");
+  hesapTuru_ = newIndex;
+  ClearHelmertSonuc();
+  Changed();
+}
+
+void TransformSheet::cbHesapSirasiChange(int index) {
+  if (index != 0 && index != 1) throw RangeError("Hesap sırası 0 ya da 1 olmalıdır");
+  hesapSirasi_ = index;
+  ClearHelmertSonuc();
+  Changed();
+}
+
+std::string TransformSheet::ResultsFooter() const {
+  return kResultsFooter + std::to_string(Sonuc().Active() ? Sonuc().RecordCount() : 0);
+}
+
+TransformSheet::CellTint TransformSheet::CellColour(int row, std::string_view field) const {
+  Table& h = Helmert();
+  if (!h.Active() || row < 0 || row >= h.RecordCount()) return CellTint::None;
+  const Value& sec = h.ValueAt(row, h.FieldByName("SEC").Index());
+  const Value& uyusumlu = h.ValueAt(row, h.FieldByName("UYUSUMLU").Index());
+  if (IsFalse(sec) || IsNullValue(uyusumlu)) return CellTint::None;
+  if (SameIgnoringAsciiCase(field, "SEC")) return CellTint::None;
+  return IsFalse(uyusumlu) ? CellTint::Inconsistent : CellTint::Consistent;
+}
+
+// --- Tables and engine -------------------------------------------------------------------
+
+void TransformSheet::ClearHelmertSonuc() {
+  Table& s = Sonuc();
+  if (keepResults_ > 0 || !s.Active() || s.IsEmpty()) return;
+  Suspend off(scrollOff_);
+  s.Close();
+  s.EmptyTable();
+  s.Open();
+}
+
+void TransformSheet::UpdateHelmertTable() {
+  const TDonusum2D& engine = Engine();
+  Table& h = Helmert();
+  {
+    Suspend off(rowEditOff_);
+    ViewsSuspended suspended(h);
+    h.Close();
+    h.EmptyTable();
+    h.Open();
+    Field& sec = h.FieldByName("SEC");
+    Field& nokno = h.FieldByName("NOKNO");
+    Field &x1 = h.FieldByName("X1"), &y1 = h.FieldByName("Y1");
+    Field &x2 = h.FieldByName("X2"), &y2 = h.FieldByName("Y2");
+    Field& uyusumlu = h.FieldByName("UYUSUMLU");
+    Field &vx = h.FieldByName("VX"), &vy = h.FieldByName("VY");
+    Field &t = h.FieldByName("T"), &c = h.FieldByName("C"), &ty = h.FieldByName("Ty");
+    Field &x22 = h.FieldByName("x22"), &y22 = h.FieldByName("y22");
+    for (const TPointRec2D& p : engine.Points()) {
+      h.Append();
+      nokno.SetString(p.NokNo);
+      x1.SetFloat(static_cast<double>(p.X1));
+      y1.SetFloat(static_cast<double>(p.Y1));
+      x2.SetFloat(static_cast<double>(p.X2));
+      y2.SetFloat(static_cast<double>(p.Y2));
+      sec.SetBoolean(p.Sec);
+      if (p.Sec) {
+        vx.SetFloat(static_cast<double>(p.VX));
+        vy.SetFloat(static_cast<double>(p.VY));
+        c.SetFloat(static_cast<double>(engine.C()));
+        t.SetFloat(static_cast<double>(p.T));
+        ty.SetFloat(static_cast<double>(p.Ty));
+        x22.SetFloat(static_cast<double>(p.x22));
+        y22.SetFloat(static_cast<double>(p.y22));
+        uyusumlu.SetBoolean(p.Uyusumlu);
+      }
+      h.Post();
+    }
+  }
+  h.Refresh();
+  if (DrawPlot) DrawPlot();
+}
+
+void TransformSheet::tbHelmertBeforePost(Table& table) {
+  TDonusum2D& engine = Engine();
+  const std::string nokno = table.FieldByName("NOKNO").AsString();
+  int index = -1;
+  if (table.State() == TableState::Insert) {
+    engine.AddPoint();
+    index = engine.PointCount();
+  } else if (!engine.FindPoint(nokno, index)) {
+    // The rest of the sheet needs an engine point for every row; a renamed
+    // number would leave one without it.
+    throw Error("\"" + nokno +
+                "\" numaralı nokta dönüşüm noktaları arasında yok. Nokta numarası "
+                "değiştirilemez; değişikliği iptal edin ya da satırı silip yeni satır ekleyin.");
+  }
+  TPointRec2D rec = engine.GetPoint(index);
+  rec.NokNo = nokno;
+  rec.Sec = table.FieldByName("SEC").AsBoolean();
+  rec.X1 = table.FieldByName("X1").AsFloat();
+  rec.Y1 = table.FieldByName("Y1").AsFloat();
+  rec.X2 = table.FieldByName("X2").AsFloat();
+  rec.Y2 = table.FieldByName("Y2").AsFloat();
+  engine.SetPoint(index, rec);
+  engine.CountSelected();
+  ClearHelmertSonuc();
+  LoadItemsToZorunluList();
+}
+
+void TransformSheet::tbHelmertBeforeDelete(Table& table) {
+  Engine().DeletePoint(table.FieldByName("NOKNO").AsString());
+  LoadItemsToZorunluList();
+  ClearHelmertSonuc();
+}
+
+void TransformSheet::tbSonucHelmertAfterScroll(Table& table) {
+  TDonusum2D& engine = Engine();
+  if (engine.PointCount() == 0 || table.IsEmpty()) return;
+  const Field& id = table.FieldByName("ID");
+  if (id.IsNull() || id.AsInteger() == -1) return;
+  engine.LoadResult(static_cast<int>(id.AsInteger()));
+  UpdateHelmertTable();
+}
+
+void TransformSheet::ShowCurrentResult() {
+  Suspend off(scrollOff_);  // shown once, here, not again by a scroll
+  tbSonucHelmertAfterScroll(Sonuc());
+}
+
+void TransformSheet::RestoreEngineFromTables() {
+  TDonusum2D& engine = Engine();
+  Table& h = Helmert();
+  Table& s = Sonuc();
+  PostPending(h);
+  std::vector<TPointRec2D> points;
+  const auto col = [&h](const char* name) { return h.FieldByName(name).Index(); };
+  const int cNo = col("NOKNO"), cSec = col("SEC"), cX1 = col("X1"), cY1 = col("Y1"),
+            cX2 = col("X2"), cY2 = col("Y2"), cU = col("UYUSUMLU"), cVX = col("VX"),
+            cVY = col("VY"), cT = col("T"), cTy = col("Ty");
+  for (int row = 0; row < h.RecordCount(); ++row) {
+    TPointRec2D p;
+    p.NokNo = ValueAsString(h.ValueAt(row, cNo));
+    p.Sec = ValueAsInteger(h.ValueAt(row, cSec)) != 0;
+    p.X1 = ValueAsFloat(h.ValueAt(row, cX1));
+    p.Y1 = ValueAsFloat(h.ValueAt(row, cY1));
+    p.X2 = ValueAsFloat(h.ValueAt(row, cX2));
+    p.Y2 = ValueAsFloat(h.ValueAt(row, cY2));
+    p.Uyusumlu = ValueAsInteger(h.ValueAt(row, cU)) != 0;
+    p.VX = ValueAsFloat(h.ValueAt(row, cVX));
+    p.VY = ValueAsFloat(h.ValueAt(row, cVY));
+    p.T = ValueAsFloat(h.ValueAt(row, cT));
+    p.Ty = ValueAsFloat(h.ValueAt(row, cTy));
+    points.push_back(std::move(p));
+  }
+  engine.ClearPoints();
+  for (const TPointRec2D& p : points) {
+    engine.AddPoint();
+    engine.SetPoint(engine.PointCount(), p);
+  }
+  const int cList = s.FieldByName("NoktalarIDList").Index();
+  for (int row = 0; row < s.RecordCount(); ++row)
+    engine.AddResult(ValueAsString(s.ValueAt(row, cList)));
+}
+
+// --- Loading -------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kLoadFilter = "Tüm Dosyalar|*.*|Txt Dosyası|*.txt";
+}
+
+void TransformSheet::actLoadHelmertSys1Execute() {
+  std::string file;
+  if (!ui_.DosyadanOkuSor("Dönüşüm Dosyası oku (1.Sistem)", file, "*.*", kLoadFilter, true)) return;
+  LoadHelmertSys1(file);
+}
+
+void TransformSheet::actLoadHelmertSys2Execute() {
+  std::string file;
+  if (!ui_.DosyadanOkuSor("Dönüşüm Dosyası oku (2.Sistem)", file, "*.*", kLoadFilter, true)) return;
+  LoadHelmertSys2(file);
+}
+
+void TransformSheet::actLoadAllFromFileExecute() {
+  std::string file;
+  if (!ui_.DosyadanOkuSor("Dönüşüm Dosyası Oku (Tek dosyadan)", file, "*.*",
+                          std::string(kLoadFilter) + "|Netcad Dönüşüm Dosyaları|*.dns", true))
+    return;
+  LoadAllFromFile(file);
+}
+
+void TransformSheet::CheckPointFile(const std::filesystem::path& file, int system) const {
+  // Read once aside: a bad word or an unreadable file is refused here, before the
+  // tables or the engine change.
+  TDonusum2D trial;
+  if (system == 0)
+    trial.LoadCommonFile(file, GetSeparators());
+  else
+    trial.LoadSystemFile(file, system, GetSeparators());
+  if (trial.PointCount() == 0)
+    throw EDonusum2DException(
+        "Dosyada okunabilecek nokta satırı yok. Formatı uygun olmayabilir! Tablolar olduğu gibi "
+        "bırakıldı.");
+}
+
+void TransformSheet::LoadHelmertSys1(const std::filesystem::path& file) {
+  CheckPointFile(file, 1);
+  TDonusum2D& engine = Engine();
+  PostPending(Helmert());
+  ClearHelmertSonuc();
+  Table& h = Helmert();
+  {
+    Suspend off(rowEditOff_);
+    ViewsSuspended suspended(h);
+    h.Close();
+    h.EmptyTable();
+    h.Open();
+    engine.ClearPoints();
+    engine.LoadSystemFile(file, 1, GetSeparators());
+    engine.SelectAll(false);
+    for (const TPointRec2D& p : engine.Points()) {
+      h.Append();
+      h.FieldByName("NOKNO").SetString(p.NokNo);
+      h.FieldByName("X1").SetFloat(static_cast<double>(p.X1));
+      h.FieldByName("Y1").SetFloat(static_cast<double>(p.Y1));
+      h.FieldByName("SEC").SetBoolean(p.Sec);
+      h.FieldByName("UYUSUMLU").SetBoolean(p.Uyusumlu);
+      h.Post();
+    }
+  }
+  LoadItemsToZorunluList();
+  if (DrawPlot) DrawPlot();
+}
+
+void TransformSheet::LoadHelmertSys2(const std::filesystem::path& file) {
+  CheckPointFile(file, 2);
+  TDonusum2D& engine = Engine();
+  Table& h = Helmert();
+  PostPending(h);
+  engine.LoadSystemFile(file, 2, GetSeparators());
+  ClearHelmertSonuc();
+  engine.SelectAll(false);
+  if (!h.Active()) h.Open();
+  {
+    Suspend off(rowEditOff_);
+    ViewsSuspended suspended(h);
+    const int col = h.FieldByName("NOKNO").Index();
+    for (const TPointRec2D& p : engine.Points()) {
+      for (int row = 0; row < h.RecordCount(); ++row) {
+        if (ValueAsString(h.ValueAt(row, col)) != p.NokNo) continue;
+        h.MoveTo(row);
+        h.Edit();
+        h.FieldByName("X2").SetFloat(static_cast<double>(p.X2));
+        h.FieldByName("Y2").SetFloat(static_cast<double>(p.Y2));
+        h.FieldByName("SEC").SetBoolean(p.Sec);
+        h.FieldByName("UYUSUMLU").SetBoolean(p.Uyusumlu);
+        h.Post();
+        break;
+      }
+    }
+  }
+  h.Refresh();
+  LoadItemsToZorunluList();
+  if (DrawPlot) DrawPlot();
+}
+
+void TransformSheet::LoadAllFromFile(const std::filesystem::path& file) {
+  CheckPointFile(file, 0);
+  TDonusum2D& engine = Engine();
+  PostPending(Helmert());
+  engine.LoadCommonFile(file, GetSeparators());
+  ClearHelmertSonuc();
+  engine.SelectAll(false);
+  UpdateHelmertTable();
+  LoadItemsToZorunluList();
+  if (DrawPlot) DrawPlot();
+}
+
+// --- Calculation ---------------------------------------------------------------------------
+
+bool TransformSheet::actCalculateDonusumGeneralUpdate() const {
+  Table& h = Helmert();
+  if (!h.Active() || h.IsEmpty()) return false;
+  return !h.FieldByName("Y1").IsNull() && !h.FieldByName("Y2").IsNull();
+}
+
+void TransformSheet::actCalculateDonusumGeneralExecute() {
+  if (hesapTuru_ == 0)
+    actCalculateDonusumAutoExecute();
+  else
+    actCalculateDonusumManuelExecute();
+}
+
+void TransformSheet::AppendResultRow(int id, int pointCount, const std::string& noktalar,
+                                     const std::optional<std::string>& idList,
+                                     const std::string& m0, const std::string& olcek, double vxMax,
+                                     double vyMax) {
+  Table& s = Sonuc();
+  s.Append();
+  s.FieldByName("ID").SetInteger(id);
+  s.FieldByName("NoktaSayisi").SetInteger(pointCount);
+  s.FieldByName("Noktalar").SetString(noktalar);
+  if (idList) s.FieldByName("NoktalarIDList").SetString(*idList);
+  s.FieldByName("m0").SetString(m0);
+  s.FieldByName("Olcek").SetString(olcek);
+  s.FieldByName("VxMax").SetFloat(vxMax);
+  s.FieldByName("VyMax").SetFloat(vyMax);
+  s.Post();
+}
+
+void TransformSheet::actCalculateDonusumManuelExecute() {
+  Suspend off(scrollOff_);
+  TDonusum2D& engine = Engine();
+  PostPending(Helmert());
+  engine.Solve();
+  ClearHelmertSonuc();
+  const Separators& sep = GetSeparators();
+  AppendResultRow(-1, engine.SelectedCount(), "---", std::nullopt, engine.M0Text(sep),
+                  donusumTuru_ == 0 ? engine.ScalePpmText(sep) : "..",
+                  std::fabs(engine.VxMax() * 100.0), std::fabs(engine.VyMax() * 100.0));
+  UpdateHelmertTable();
+}
+
+void TransformSheet::actCalculateDonusumAutoExecute() {
+  TDonusum2D& engine = Engine();
+  Table& s = Sonuc();
+  PostPending(Helmert());
+  SetComPareParams();
+  stopRequest_ = 0;
+  searchRunning_ = true;
+  if (OnSearchShown) OnSearchShown(true);
+  Suspend off(scrollOff_);
+  // Put back whatever the search leaves: the events unbound, the results grid
+  // repainting, the status bar hidden.
+  struct Finish {
+    TransformSheet& sheet;
+    TDonusum2D& engine;
+    std::unique_ptr<ViewsSuspended> results;
+    ~Finish() {
+      engine.OnSearchCount = nullptr;
+      engine.OnSearchStep = nullptr;
+      results.reset();
+      sheet.searchRunning_ = false;
+      if (sheet.OnSearchShown) sheet.OnSearchShown(false);
+    }
+  } finish{*this, engine, nullptr};
+  ClearHelmertSonuc();
+  engine.OnSearchCount = [this](std::int64_t count) { OnGetOtoProgressCount(count); };
+  engine.OnSearchStep = [this](bool accepted, int index, int pointCount,
+                               const std::string& combination, const std::string& m0Text,
+                               const std::string& olcekText, long double vxMax, long double vyMax,
+                               bool& stop) {
+    OnAutoProgress(accepted, index, pointCount, combination, m0Text, olcekText, vxMax, vyMax, stop);
+  };
+  finish.results = std::make_unique<ViewsSuspended>(s);
+  const bool ranToEnd = engine.AutoSearch(GetSeparators());
+  finish.results.reset();
+  if (ranToEnd && stopRequest_ == 0 && !s.IsEmpty()) {
+    s.Last();
+    ShowCurrentResult();
+  }
+}
+
+void TransformSheet::OnGetOtoProgressCount(std::int64_t count) {
+  progressStep_ = count / kProgressParts;
+  progress_ = 0;
+  if (OnProgress) OnProgress(0);
+  comboCounter_ = 0;
+  rowCounter_ = 0;
+  ui_.ShowInformation(
+      FormatPattern(kCountPattern, static_cast<long double>(count), GetSeparators()) +
+      kCountMessage);
+  if (ProcessPendingEvents) ProcessPendingEvents();
+}
+
+void TransformSheet::OnAutoProgress(bool accepted, int index, int pointCount,
+                                    const std::string& combination, const std::string& m0Text,
+                                    const std::string& olcekText, long double vxMax,
+                                    long double vyMax, bool& stop) {
+  ++comboCounter_;
+  if (accepted) {
+    const TPoint2DList& points = Engine().Points();
+    std::string noktalar;
+    const char* p = combination.c_str();
+    while (*p) {
+      char* end = nullptr;
+      const long i = std::strtol(p, &end, 10);
+      if (end == p) break;
+      if (!noktalar.empty()) noktalar += '-';
+      if (i >= 1 && i <= static_cast<long>(points.size())) noktalar += points[i - 1].NokNo;
+      p = *end == ',' ? end + 1 : end;
+    }
+    AppendResultRow(index, pointCount, noktalar, combination, m0Text, olcekText,
+                    static_cast<double>(std::fabs(vxMax * 100.0L)),
+                    static_cast<double>(std::fabs(vyMax * 100.0L)));
+    if (++rowCounter_ % kRefreshRows == 0) {
+      rowCounter_ = 0;
+      if (RepaintResults) RepaintResults();
+    }
+  }
+  switch (stopRequest_) {
+    case 0:
+      stop = false;
+      if (comboCounter_ == progressStep_) {
+        if (progress_ < kProgressParts) ++progress_;
+        if (OnProgress) OnProgress(progress_);
+        comboCounter_ = 0;
+        if (ProcessPendingEvents) ProcessPendingEvents();
+      }
+      if (comboCounter_ % 100 == 0 && ProcessPendingEvents) ProcessPendingEvents();
+      break;
+    case 1:
+      stop = true;
+      ClearHelmertSonuc();
+      break;
+    default:
+      stop = true;
+      if (!Sonuc().IsEmpty()) {
+        Sonuc().Last();
+        const Field& id = Sonuc().FieldByName("ID");
+        if (!id.IsNull() && id.AsInteger() >= 0) {
+          Engine().LoadResult(static_cast<int>(id.AsInteger()));
+          UpdateHelmertTable();
+        }
+      }
+      break;
+  }
+}
+
+}  // namespace revevora
