@@ -196,6 +196,8 @@ void TfrmGrafik::SetPlotMode(int mode, QWidget* dockHost) {
   } else {
     setWindowTitle(QString::fromUtf8(kCaption2));
     setParent(dockHost, Qt::Widget);
+    // The panel keeps room for the whole image and its toolbar.
+    if (dockHost) dockHost->setMinimumSize(size());
     move(0, 0);
     show();
   }
@@ -241,6 +243,15 @@ void TfrmGrafik::DrawPlot() {
   PaintPlotOn(MyImage->image, model_->DrawPlot(), *model_);
   MyImage->band = model_->Band();
   MyImage->update();
+}
+
+void TfrmGrafik::FitAndDraw() {
+  if (model_->CommandsAvailable() && model_->HasTransform()) {
+    model_->FitToExtents();
+    model_->SaveWindow();
+  }
+  DrawPlot();
+  UpdateActions();
 }
 
 void TfrmGrafik::MyImageMouseDown(QMouseEvent* e) {
@@ -320,13 +331,14 @@ void TfrmGrafik::ScheduleRedraw(bool refit) {
     if (!self || !self->redrawPending_) return;
     Guarded([&] {
       if (!self->isVisible()) return;
-      if (self->refitPending_ && self->model_->CommandsAvailable()) {
-        self->model_->FitToExtents();
-        self->model_->SaveWindow();
-      }
+      const bool refit = self->refitPending_;
       self->refitPending_ = false;
-      self->DrawPlot();
-      self->UpdateActions();
+      if (refit) {
+        self->FitAndDraw();
+      } else {
+        self->DrawPlot();
+        self->UpdateActions();
+      }
     });
     self->redrawPending_ = false;
   });

@@ -56,6 +56,9 @@ class TfrmGrafik : public QWidget, private TableListener {
   int PlotMode() const { return model_->PlotMode(); }
   // Paints the model's drawing anew.
   void DrawPlot();
+  // Fits the view to all points (saving the window) and paints; the data changed
+  // as a whole. Waits while a tool runs, which would lose its place.
+  void FitAndDraw();
   // Hides a shown window and shows a hidden one in mode 1 (the velocity sheet's
   // plot command).
   void ToggleForVelocitySheet();

@@ -84,6 +84,11 @@ void TfrmMain::CreatePlotWindow() {
   velocity.DrawPlot = [grafik] {
     if (grafik->isVisible()) grafik->DrawPlot();
   };
+  // The transformation sheet changes HELMERT2D as a whole (loads, calculations):
+  // the plot is fitted to the points anew.
+  program_->Transform().DrawPlot = [grafik] {
+    if (grafik->isVisible() && grafik->PlotMode() == 2) grafik->FitAndDraw();
+  };
 }
 
 TfrmMain::~TfrmMain() {

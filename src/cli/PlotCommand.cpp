@@ -25,8 +25,8 @@
 #include "plot/PlotModel.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "sheets/Program.hpp"
+#include "sheets/TransformSheet.hpp"
 #include "sheets/VelocitySheet.hpp"
-#include "transform/Donusum_2D.hpp"
 
 namespace revevora {
 
@@ -207,10 +207,10 @@ void ReadVelocityPoints(Program& program, const Options& o) {
   }
 }
 
-// HELMERT2D as the transformation sheet fills it after a load: one row per engine
-// point, in list order, with both systems' coordinates.
-void ReadTransformationPoints(Program& program, const Options& o, const Separators& sep) {
-  TDonusum2D& engine = *program.Donusum();
+// HELMERT2D through the transformation sheet's own loads; its row edit carries
+// each selection into the engine, as a click in the window does.
+void ReadTransformationPoints(Program& program, const Options& o) {
+  TransformSheet& sheet = program.Transform();
   const auto load = [&](const std::filesystem::path& file, auto&& loader) {
     try {
       loader();
@@ -219,23 +219,12 @@ void ReadTransformationPoints(Program& program, const Options& o, const Separato
     }
   };
   if (o.common) {
-    load(*o.common, [&] { engine.LoadCommonFile(*o.common, sep); });
+    load(*o.common, [&] { sheet.LoadAllFromFile(*o.common); });
   } else {
-    load(*o.sys1, [&] { engine.LoadSystemFile(*o.sys1, 1, sep); });
-    if (o.sys2) load(*o.sys2, [&] { engine.LoadSystemFile(*o.sys2, 2, sep); });
+    load(*o.sys1, [&] { sheet.LoadHelmertSys1(*o.sys1); });
+    if (o.sys2) load(*o.sys2, [&] { sheet.LoadHelmertSys2(*o.sys2); });
   }
-  Table& table = program.Db().tbHelmert;
-  for (const TPointRec2D& p : engine.Points()) {
-    table.Append();
-    table.FieldByName("NOKNO").SetString(p.NokNo);
-    table.FieldByName("X1").SetFloat(static_cast<double>(p.X1));
-    table.FieldByName("Y1").SetFloat(static_cast<double>(p.Y1));
-    table.FieldByName("X2").SetFloat(static_cast<double>(p.X2));
-    table.FieldByName("Y2").SetFloat(static_cast<double>(p.Y2));
-    table.FieldByName("SEC").SetBoolean(false);
-    table.Post();
-  }
-  if (o.select) CheckAllFound(o, SelectRows(table, "NOKNO", o));
+  if (o.select) CheckAllFound(o, SelectRows(program.Db().tbHelmert, "NOKNO", o));
 }
 
 // QtGui draws text only with an application object; a headless one will do. Its
@@ -265,7 +254,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   if (o.mode == 1) {
     ReadVelocityPoints(program, o);
   } else {
-    ReadTransformationPoints(program, o, sep);
+    ReadTransformationPoints(program, o);
   }
   // The same millimetres as the window on a 96-dpi display, on an image of the
   // size asked for: a larger image is the same drawing, finer.

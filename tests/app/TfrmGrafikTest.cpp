@@ -20,7 +20,9 @@
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
+#include "sheets/TransformSheet.hpp"
 #include "sheets/VelocitySheet.hpp"
+#include "transform/Donusum_2D.hpp"
 
 namespace revevora {
 namespace {
@@ -144,21 +146,21 @@ TEST_F(TfrmGrafikTest, DockedInTheTransformationSheetItFlipsHelmertRows) {
   EXPECT_EQ(plot().parentWidget(), window->shDonusum->pnlGrafik);
   EXPECT_EQ(plot().windowTitle(), QStringLiteral("Helmert 2D Dönüşüm"));
   Table& h = db().tbHelmert;
-  const double points[][2] = {{4400000, 500000}, {4401000, 500800}, {4400500, 500300}};
-  for (const auto& p : points) {
-    h.Append();
-    h.FieldByName("NOKNO").SetString("P" + std::to_string(h.RecordCount()));
-    h.FieldByName("X1").SetFloat(p[0]);
-    h.FieldByName("Y1").SetFloat(p[1]);
-    h.Post();
-  }
-  h.Refresh();  // the sheet rebuilds the table after a load: fitted anew
+  // Number, Y1, X1, Y2, X2.
+  window->program().Transform().LoadAllFromFile(Write("c.txt",
+                                                      "P1 500000 4400000 500010 4400020\n"
+                                                      "P2 500800 4401000 500810 4401020\n"
+                                                      "P3 500300 4400500 500310 4400520\n"));
   Idle();
+  ASSERT_EQ(h.RecordCount(), 3);
+  // Fitted anew: the northings span the area, P2 on the top edge.
+  EXPECT_EQ(PixelOf(h, 1, "X1", "Y1").y(), 0);
   const QPoint p3 = PixelOf(h, 2, "X1", "Y1");
   ASSERT_TRUE(QRect(0, 0, 500, 500).contains(p3));
   plot().actDoluBos->trigger();
   QTest::mouseClick(plot().MyImage, Qt::LeftButton, {}, p3);
   EXPECT_TRUE(Sec(h, 2));
+  EXPECT_TRUE(window->program().Donusum()->Points()[2].Sec);  // the sheet's row edit ran
   Idle();
   EXPECT_EQ(plot().Image().pixelColor(p3), QColor(Qt::red));
 

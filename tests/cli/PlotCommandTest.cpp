@@ -132,7 +132,9 @@ TEST_F(PlotCommandTest, RefusesBadInputAndWritesNothing) {
       {{"plot", "--mode", "1", "--tutga", "@t.txt", "--select", "T9", "--png", "@a.png"},
        1,
        "'T9' numaralı nokta"},
-      {{"plot", "--mode", "2", "--common", "@t.txt", "--png", "@a.png"}, 1, "Çizilecek nokta yok"},
+      {{"plot", "--mode", "2", "--common", "@t.txt", "--png", "@a.png"},
+       1,
+       "Dosyada okunabilecek nokta satırı yok"},
       {{"plot", "--mode", "1", "--tutga", "@t.txt", "--png", "@yok/a.png"}, 1, "klasörü yok"},
   };
   for (const Case& c : cases) {
