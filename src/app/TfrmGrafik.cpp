@@ -240,7 +240,7 @@ void TfrmGrafik::FormHide() {
 
 void TfrmGrafik::DrawPlot() {
   redrawPending_ = false;
-  PaintPlotOn(MyImage->image, model_->DrawPlot(), *model_);
+  painter_.Paint(MyImage->image, model_->DrawPlot(), *model_);
   MyImage->band = model_->Band();
   MyImage->update();
 }

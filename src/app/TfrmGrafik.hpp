@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "data/Table.hpp"
+#include "plot/PlotImage.hpp"
 #include "plot/PlotModel.hpp"
 
 namespace revevora {
@@ -106,6 +107,7 @@ class TfrmGrafik : public QWidget, private TableListener {
   ProgramDatabase& db_;
   UserInterface& ui_;
   std::unique_ptr<PlotModel> model_;
+  TPlotPainter painter_;
   QAction* mesafeItem_ = nullptr;  // the toolbar's place of lblMesafe
   bool confining_ = false;
   bool redrawPending_ = false;

@@ -22,6 +22,10 @@ QImage PaintPlot(const TPlotScene& scene, const PlotModel& model) {
 }
 
 void PaintPlotOn(QImage& image, const TPlotScene& scene, const PlotModel& model) {
+  TPlotPainter().Paint(image, scene, model);
+}
+
+void TPlotPainter::Paint(QImage& image, const TPlotScene& scene, const PlotModel& model) {
   image.fill(Qt::black);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -30,32 +34,43 @@ void PaintPlotOn(QImage& image, const TPlotScene& scene, const PlotModel& model)
     painter.drawLine(ToQPoint(line.from), ToQPoint(line.to));
   }
   QFont font = painter.font();
-  font.setPixelSize(std::max(6, model.MmToPxY(kLabelFontMm)));
+  const int fontPx = std::max(6, model.MmToPxY(kLabelFontMm));
+  font.setPixelSize(fontPx);
   painter.setFont(font);
-  const QFontMetrics metrics(font);
-  const double heightMm = model.PxToMmY(metrics.height());
+  if (fontPx != fontPx_) {
+    labels_.clear();
+    fontPx_ = fontPx;
+  }
+  const int textHeight = QFontMetrics(font).height();
+  const double heightMm = model.PxToMmY(textHeight);
+  QPolygon triangle(3);
   for (std::size_t i = 0; i < scene.symbols.size(); ++i) {
     const TPlotScene::Symbol& s = scene.symbols[i];
-    QPolygon triangle;
-    for (const TPixel& c : s.corners) triangle << ToQPoint(c);
+    for (int c = 0; c < 3; ++c) triangle[c] = ToQPoint(s.corners[c]);
     painter.setPen(QPen(ToQColor(s.pen), 0));
     if (s.filled) {
       painter.setBrush(ToQColor(kPlotRed));
       painter.drawPolygon(triangle);
     } else {
       painter.setBrush(Qt::NoBrush);
-      triangle << triangle.front();
-      painter.drawPolyline(triangle);
+      painter.drawPolygon(triangle);  // the closed outline
     }
     if (i >= scene.labels.size()) continue;
     const TPlotScene::Label& label = scene.labels[i];
     const QString text = QString::fromStdString(label.text);
-    const int width = metrics.horizontalAdvance(text);
+    auto found = labels_.find(text);
+    if (found == labels_.end()) {
+      QStaticText laidOut(text);
+      laidOut.setTextFormat(Qt::PlainText);
+      laidOut.prepare(QTransform(), font);
+      found = labels_.insert(text, laidOut);
+    }
+    const int width = qRound(found->size().width());
     const int top = model.MmToPxY(label.pointYmm - (heightMm + PlotModel::kLabelGapMm));
-    const QRect box(model.MmToPxX(label.centreXmm) - width / 2, top, width, metrics.height());
-    painter.fillRect(box, Qt::black);
+    const QPoint at(model.MmToPxX(label.centreXmm) - width / 2, top);
+    painter.fillRect(QRect(at, QSize(width, textHeight)), Qt::black);
     painter.setPen(ToQColor(label.colour));
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    painter.drawStaticText(at, *found);
   }
 }
 
