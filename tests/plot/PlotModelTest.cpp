@@ -28,6 +28,7 @@ class PlotModelTest : public ::testing::Test {
     program.SetProgramFolder(folder.path());
     program.DbFilecontrol();
     program.CreateAndOpenTables();
+    program.IlkAyarlamalar();  // the transformation engine, which HELMERT2D's row edit feeds
   }
   ProgramDatabase& Db() { return program.Db(); }
 
