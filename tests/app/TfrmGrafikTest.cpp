@@ -122,6 +122,26 @@ TEST_F(TfrmGrafikTest, ZoomWindowAndDistanceByMouseWithTheCursorKeptInside) {
   plot().actPrevWindow->trigger();
   EXPECT_DOUBLE_EQ(plot().Model().View().Scale, before);
 
+  // Keys of other commands do nothing while a tool runs.
+  plot().actZoom->trigger();
+  QTest::keyClick(&plot(), Qt::Key_X, Qt::AltModifier);
+  EXPECT_EQ(plot().Model().ToolState(), PlotModel::kToolZoomWindow);
+  QTest::mouseClick(plot().MyImage, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(plot().Model().ToolState(), 0);
+
+  // Pan: the drawing follows a drag of 40 pixels right and 30 down.
+  Table& tutga = db().tbTutga;
+  const QPoint t1 = PixelOf(tutga, 0, "GridX", "GridY");
+  plot().actPan->trigger();
+  EXPECT_EQ(plot().MyImage->cursor().shape(), Qt::OpenHandCursor);
+  QTest::mousePress(plot().MyImage, Qt::LeftButton, {}, QPoint(200, 200));
+  Move(plot().MyImage, QPoint(220, 215));
+  QTest::mouseRelease(plot().MyImage, Qt::LeftButton, {}, QPoint(240, 230));
+  EXPECT_EQ(plot().Model().ToolState(), 0);
+  const QPoint moved = PixelOf(tutga, 0, "GridX", "GridY");
+  EXPECT_NEAR(moved.x(), t1.x() + 40, 1);
+  EXPECT_NEAR(moved.y(), t1.y() + 30, 1);
+
   plot().actMesafeSor->trigger();
   Idle();  // the toolbar lays its items out when the loop runs
   EXPECT_FALSE(plot().lblMesafe->isHidden());
