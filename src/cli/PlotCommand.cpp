@@ -23,6 +23,7 @@
 #include "platform/FileReplace.hpp"
 #include "plot/PlotImage.hpp"
 #include "plot/PlotModel.hpp"
+#include "plot/PlotSvg.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/TransformSheet.hpp"
@@ -35,11 +36,12 @@ namespace {
 const char kHelp[] =
     "Kullanım:\n"
     "  revevora-cli plot --mode 1 [--tutga DOSYA] [--new DOSYA] [--select all|N1,N2,…]\n"
-    "                    --png DOSYA [--size N] [--decimal . | ,]\n"
+    "                    (--png DOSYA | --svg DOSYA) [--size N] [--decimal . | ,]\n"
     "  revevora-cli plot --mode 2 (--common DOSYA | --sys1 DOSYA [--sys2 DOSYA])\n"
-    "                    [--select all|N1,N2,…] --png DOSYA [--size N] [--decimal . | ,]\n"
+    "                    [--select all|N1,N2,…] (--png DOSYA | --svg DOSYA) [--size N]\n"
+    "                    [--decimal . | ,]\n"
     "\n"
-    "Grafik ekranının çizimini bir PNG dosyasına yazar: siyah zemin üzerinde\n"
+    "Grafik ekranının çizimini bir PNG ya da SVG dosyasına yazar: siyah zemin üzerinde\n"
     "noktalar, seçili noktalar dolu, tüm noktalar ekranı kaplayacak biçimde.\n"
     "\n"
     "  --mode 1       Hız Kestirimi: TUTGA noktaları (--tutga, No X Y Z Vx Vy Vz\n"
@@ -50,7 +52,8 @@ const char kHelp[] =
     "                 koordinatları çizilir\n"
     "  --select       seçilecek noktalar: all (mod 1'de iki tablonun hepsi) ya da\n"
     "                 virgülle ayrılmış numaralar; verilmezse hiçbiri seçilmez\n"
-    "  --png DOSYA    yazılacak resim\n"
+    "  --png DOSYA    yazılacak resim (PNG)\n"
+    "  --svg DOSYA    yazılacak çizim (SVG); ikisi birlikte de verilebilir\n"
     "  --size N       resmin bir kenarı, piksel (varsayılan 500; 50 … 10000)\n"
     "  --decimal      dosyalardaki ondalık ayıracı (varsayılan '.')\n"
     "\n"
@@ -69,7 +72,7 @@ class Refused : public Error {
 
 struct Options {
   int mode = 0;
-  std::optional<std::filesystem::path> tutga, points, common, sys1, sys2, png;
+  std::optional<std::filesystem::path> tutga, points, common, sys1, sys2, png, svg;
   std::optional<std::set<std::string>> select;  // none given: nothing selected
   bool selectAll = false;
   int size = 500;
@@ -103,6 +106,8 @@ Options Parse(const std::vector<std::string>& args) {
       o.sys2 = value();
     } else if (a == "--png") {
       o.png = value();
+    } else if (a == "--svg") {
+      o.svg = value();
     } else if (a == "--size") {
       const std::string& v = value();
       std::size_t used = 0;
@@ -140,7 +145,7 @@ Options Parse(const std::vector<std::string>& args) {
   }
   if (o.help) return o;
   if (o.mode == 0) throw UsageError("--mode 1 ya da 2 gerekli");
-  if (!o.png) throw UsageError("--png DOSYA gerekli");
+  if (!o.png && !o.svg) throw UsageError("--png ya da --svg DOSYA gerekli");
   if (o.mode == 1) {
     if (o.common || o.sys1 || o.sys2)
       throw UsageError("--common, --sys1 ve --sys2 yalnızca --mode 2 ile kullanılır");
@@ -243,10 +248,13 @@ void EnsureGuiApplication() {
 }
 
 int Run(const Options& o, const std::filesystem::path& programFolder, std::ostream& err) {
-  const std::filesystem::path folder = o.png->parent_path();
-  std::error_code ec;
-  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-    throw Refused("'" + PathText(*o.png) + "' yazılamaz: '" + PathText(folder) + "' klasörü yok");
+  for (const auto& file : {o.png, o.svg}) {
+    if (!file) continue;
+    const std::filesystem::path folder = file->parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+      throw Refused("'" + PathText(*file) + "' yazılamaz: '" + PathText(folder) + "' klasörü yok");
+  }
   CliUserInterface ui(err);
   Program program(ui);
   const Separators sep = o.decimal == ',' ? kTurkishSeparators : kPointSeparators;
@@ -262,14 +270,21 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   PlotModel model(program.Db(), o.mode, dpi, dpi, o.size);
   if (!model.Show())
     throw Refused("Çizilecek nokta yok: dosyalarda koordinatı olan nokta bulunamadı");
-  EnsureGuiApplication();
-  const QImage image = PaintPlot(model.DrawPlot(), model);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) throw Refused("Resim oluşturulamadı");
-  ReplaceFileContents(*o.png,
-                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  const TPlotScene scene = model.DrawPlot();
+  // Both files are made before either is written.
+  QByteArray png;
+  if (o.png) {
+    EnsureGuiApplication();
+    const QImage image = PaintPlot(scene, model);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) throw Refused("Resim oluşturulamadı");
+  }
+  const std::string svg = o.svg ? PlotSvg(scene, model) : std::string();
+  if (o.png)
+    ReplaceFileContents(*o.png,
+                        std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  if (o.svg) ReplaceFileContents(*o.svg, svg);
   return kExitDone;
 }
 

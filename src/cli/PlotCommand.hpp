@@ -2,9 +2,10 @@
 // `revevora-cli plot`: the plot window's drawing written to an image file.
 //
 //   revevora-cli plot --mode 1 [--tutga FILE] [--new FILE] [--select all|N1,…]
-//                     --png FILE [--size N] [--decimal . | ,]
+//                     (--png FILE | --svg FILE) [--size N] [--decimal . | ,]
 //   revevora-cli plot --mode 2 (--common FILE | --sys1 FILE [--sys2 FILE])
-//                     [--select all|N1,…] --png FILE [--size N] [--decimal . | ,]
+//                     [--select all|N1,…] (--png FILE | --svg FILE) [--size N]
+//                     [--decimal . | ,]
 //
 // The points are read as the sheets read them (mode 1: the zone from the data),
 // selected as named, fitted to all points and drawn on black as the window draws

@@ -34,7 +34,7 @@ void TPlotPainter::Paint(QImage& image, const TPlotScene& scene, const PlotModel
     painter.drawLine(ToQPoint(line.from), ToQPoint(line.to));
   }
   QFont font = painter.font();
-  const int fontPx = std::max(6, model.MmToPxY(kLabelFontMm));
+  const int fontPx = std::max(6, model.MmToPxY(PlotModel::kLabelFontMm));
   font.setPixelSize(fontPx);
   painter.setFont(font);
   if (fontPx != fontPx_) {

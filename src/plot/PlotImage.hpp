@@ -12,9 +12,6 @@
 
 namespace revevora {
 
-// The label font's height in millimetres: legible at the usual 96 dpi (10 pixels).
-inline constexpr double kLabelFontMm = 2.65;
-
 // Paints scenes, keeping the laid-out labels from one redraw to the next: pan and
 // zoom redraw the same labels many times, and laying out text is most of the cost.
 class TPlotPainter {

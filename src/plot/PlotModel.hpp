@@ -101,6 +101,8 @@ class PlotModel {
   static constexpr int kOutlineMaxPoints = 7;
   static constexpr double kSymbolRadiusMm = 1.5;
   static constexpr double kLabelGapMm = 1.5;
+  // The labels' font height: legible at the usual 96 dpi (10 pixels).
+  static constexpr double kLabelFontMm = 2.65;
 
   // `db` and its tables must outlive the model. `dpiX`, `dpiY`: pixels per inch of
   // the display; `imagePx` the side of the square image.

@@ -114,7 +114,7 @@ TEST_F(PlotCommandTest, RefusesBadInputAndWritesNothing) {
   } cases[] = {
       {{"plot", "--png", "@a.png"}, 2, "--mode 1 ya da 2 gerekli"},
       {{"plot", "--mode", "3", "--png", "@a.png"}, 2, "--mode 1 ya da 2 olmalıdır"},
-      {{"plot", "--mode", "1", "--tutga", "@t.txt"}, 2, "--png DOSYA gerekli"},
+      {{"plot", "--mode", "1", "--tutga", "@t.txt"}, 2, "--png ya da --svg DOSYA gerekli"},
       {{"plot", "--mode", "1", "--png", "@a.png"}, 2, "--tutga ya da --new gerekli"},
       {{"plot", "--mode", "2", "--sys2", "@c.txt", "--png", "@a.png"}, 2, "--common ya da --sys1"},
       {{"plot", "--mode", "1", "--tutga", "@t.txt", "--png", "@a.png", "--size", "20"},
@@ -143,6 +143,37 @@ TEST_F(PlotCommandTest, RefusesBadInputAndWritesNothing) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(folder / "a.png")) << c.message;
   }
+}
+
+TEST_F(PlotCommandTest, SvgHoldsTheSameDrawingWithItsNumbersEscaped) {
+  std::ofstream(folder / "odd.txt") << "A&<B> 500100 4400100 500110 4400120\n"
+                                       "P2 502100 4401100 502110 4401120\n";
+  const Result r = Exec({"plot", "--mode", "2", "--common", "@odd.txt", "--select", "P2", "--svg",
+                         "@a.svg", "--png", "@a.png"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = Slurp(folder / "a.svg");
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find(">A&amp;&lt;B&gt;</text>"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("A&<"), std::string::npos);
+  // Two triangles, the selected one filled red; P1 at the bottom-left corner.
+  std::size_t polygons = 0;
+  for (std::size_t at = 0; (at = svg.find("<polygon", at)) != std::string::npos; ++at) ++polygons;
+  EXPECT_EQ(polygons, 2u);
+  EXPECT_NE(svg.find("fill=\"#ff0000\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(folder / "a.png"));
+  // Well-formed for an XML reader.
+  const std::string check =
+      "python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' '" +
+      (folder / "a.svg").string() + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+
+  // The drawing alone, without the image (and without the image's application).
+  fs::remove(folder / "a.png");
+  fs::remove(folder / "a.svg");
+  const Result alone = Exec({"plot", "--mode", "2", "--common", "@odd.txt", "--svg", "@a.svg"});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_TRUE(fs::exists(folder / "a.svg"));
+  EXPECT_FALSE(fs::exists(folder / "a.png"));
 }
 
 }  // namespace
