@@ -183,6 +183,15 @@ TEST_F(TfrmGrafikTest, DockedInTheTransformationSheetItFlipsHelmertRows) {
   EXPECT_TRUE(window->program().Donusum()->Points()[2].Sec);  // the sheet's row edit ran
   Idle();
   EXPECT_EQ(plot().Image().pixelColor(p3), QColor(Qt::red));
+  // A tick stored from the sheet's grid redraws the plot too.
+  const QPoint p1 = PixelOf(h, 0, "X1", "Y1") + QPoint(0, -1);  // inside the triangle
+  EXPECT_EQ(plot().Image().pixelColor(p1), QColor(Qt::black));
+  h.MoveTo(0);
+  h.Edit();
+  h.FieldByName("SEC").SetBoolean(true);
+  h.Post();
+  Idle();
+  EXPECT_EQ(plot().Image().pixelColor(p1), QColor(Qt::red));
 
   // Leaving the sheet hides it; the velocity sheet without points keeps it hidden.
   window->myPageControl->setCurrentIndex(TfrmMain::kHizKestir);
