@@ -18,6 +18,7 @@
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/TransformSheet.hpp"
 #include "data/DataFolder.hpp"
+#include "app/TfrmGrafik.hpp"
 
 namespace revevora {
 
@@ -71,10 +72,29 @@ TfrmMain::TfrmMain(std::filesystem::path programFolder, UserInterface* ui, QWidg
   resize(1280, 720);
   BuildSheets();
   FormCreate();
+  CreatePlotWindow();
+}
+
+void TfrmMain::CreatePlotWindow() {
+  auto* grafik = new TfrmGrafik(program_->Db(), *ui_);
+  frmGrafik = grafik;
+  SetPlotMode = [this, grafik](int mode) { grafik->SetPlotMode(mode, shDonusum->pnlGrafik); };
+  VelocitySheet& velocity = program_->Velocity();
+  velocity.ShowGrafik = [grafik] { grafik->ToggleForVelocitySheet(); };
+  velocity.DrawPlot = [grafik] {
+    if (grafik->isVisible()) grafik->DrawPlot();
+  };
+  // The transformation sheet changes HELMERT2D as a whole (loads, calculations):
+  // the plot is fitted to the points anew.
+  program_->Transform().DrawPlot = [grafik] {
+    if (grafik->isVisible() && grafik->PlotMode() == 2) grafik->FitAndDraw();
+  };
 }
 
 TfrmMain::~TfrmMain() {
-  // The views go before the tables they observe.
+  // The views go before the tables they observe; the plot window too, wherever
+  // it is docked.
+  delete frmGrafik.data();
   delete myPageControl;
   myPageControl = nullptr;
 }

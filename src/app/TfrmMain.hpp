@@ -90,6 +90,8 @@ class TfrmMain : public QMainWindow {
 
  private:
   void BuildSheets();
+  // The plot window, made once after the start, and the seams that drive it.
+  void CreatePlotWindow();
   void FormatHelpOff();
 
   std::unique_ptr<Program> program_;

@@ -138,7 +138,7 @@ void VelocityView::BuildActions(CommandList& commands) {
   actHiziKestirilenleriAktar->setToolTip(
       QStringLiteral("Hızları kestirilen noktaları  Epok Kaydırma Sayfasına gönder"));
   actHiziKestirilenleriAktar->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-  // The plot window joins later: until then the command stays unavailable.
+  // Without a plot window (none made yet) the command stays unavailable.
   actShowGrafikFrm = AddCommand(
       commands, this, "actShowGrafikFrm", QString(), [&s] { s.actShowGrafikFrmExecute(); },
       [&s] { return s.ShowGrafik && s.actShowGrafikFrmUpdate(); });

@@ -10,6 +10,9 @@
 #include "sheets/Program.hpp"
 #include "cli/VelocityCommand.hpp"
 #include "cli/TransformCommand.hpp"
+#ifdef REVEVORA_CLI_PLOT
+#include "cli/PlotCommand.hpp"
+#endif
 
 namespace {
 
@@ -27,6 +30,7 @@ const char kHelp[] =
     "             (Hız Kestirimi)\n"
     "  transform  iki düzlem sistemi arasında 2B Helmert ya da afin dönüşümünü elle\n"
     "             ya da otomatik birleşim aramasıyla hesaplar (Dönüşüm Testi)\n"
+    "  plot       grafik ekranının çizimini PNG dosyasına yazar\n"
     "\n"
     "Her komutun seçenekleri için: revevora-cli KOMUT --help\n"
     "\n"
@@ -72,6 +76,12 @@ int main(int argc, char** argv) {
     return revevora::RunTransformCommand({args.begin() + 1, args.end()},
                                          revevora::RunningProgramFolder(), std::cout, std::cerr);
   }
+#ifdef REVEVORA_CLI_PLOT
+  if (args[0] == "plot") {
+    return revevora::RunPlotCommand({args.begin() + 1, args.end()},
+                                    revevora::RunningProgramFolder(), std::cout, std::cerr);
+  }
+#endif
   std::cerr << "revevora-cli: bilinmeyen komut: '" << args[0] << "'\n"
             << "Yardım için: revevora-cli --help\n";
   return revevora::kExitUsage;

@@ -666,7 +666,7 @@ bool VelocitySheet::actShowGrafikFrmUpdate() const {
 }
 
 void VelocitySheet::actShowGrafikFrmExecute() {
-  // The plot window joins later; until then the command has nothing to show.
+  // Without a plot window (the command-line tool) there is nothing to show.
   if (ShowGrafik && actShowGrafikFrmUpdate()) ShowGrafik();
 }
 

@@ -1,13 +1,15 @@
 // Takes the README's screenshots: the main window at 1366×768 on a real display,
 // driven as a user would drive it, each picture saved as a PNG.
 //
-//   revevora-screenshots OUTPUT_FOLDER POINT_FILE
+//   revevora-screenshots OUTPUT_FOLDER POINT_FILE [TUTGA_FILE NEW_POINT_FILE
+//                        [TRANSFORMATION_FILE]]
 //
 // Run by scripts/screenshots.sh under Xvfb. The program folder is the folder of
 // this executable, as for the program itself; data.abs is made in a temporary copy.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -25,6 +27,9 @@
 #include "app/TransformView.hpp"
 #include "app/VelocityView.hpp"
 #include "cli/CliUserInterface.hpp"
+#include "data/Field.hpp"
+#include "data/ProgramDatabase.hpp"
+#include "data/Table.hpp"
 #include "sheets/TransformSheet.hpp"
 #include "sheets/VelocitySheet.hpp"
 #include "transform/Donusum_2D.hpp"
@@ -65,6 +70,20 @@ bool Save(TfrmMain& window, const QString& folder, const char* name) {
   Settle(window);
   const QString path = folder + QStringLiteral("/") + QString::fromLatin1(name);
   if (!window.grab().save(path)) {
+    std::cerr << "yazılamadı: " << path.toStdString() << '\n';
+    return false;
+  }
+  std::cout << path.toStdString() << '\n';
+  return true;
+}
+
+// The whole screen: a window of its own (the velocity sheet's plot) over the main
+// window.
+bool SaveScreen(const QString& folder, const char* name) {
+  QApplication::processEvents();
+  QTest::qWait(300);  // the window manager places the new window
+  const QString path = folder + QStringLiteral("/") + QString::fromLatin1(name);
+  if (!QGuiApplication::primaryScreen()->grabWindow(0).save(path)) {
     std::cerr << "yazılamadı: " << path.toStdString() << '\n';
     return false;
   }
@@ -148,6 +167,23 @@ int main(int argc, char** argv) {
     Settle(window);
     velocity.actNoktaKestir->trigger();
     ok &= Save(window, out, "velocity.png");
+
+    // The plot over the main window: seven selected references with their outline.
+    velocity.actShowGrafikFrm->trigger();
+    ok &= SaveScreen(out, "plot-velocity.png");
+  }
+  if (argc == 6) {
+    // The plot docked in the transformation sheet, three points selected in it.
+    window.myPageControl->setCurrentIndex(TfrmMain::kDonusum);
+    window.program().Transform().LoadAllFromFile(argv[5]);
+    Table& h = window.program().Db().tbHelmert;
+    for (int row : {0, 2, 5}) {
+      h.MoveTo(row);
+      h.Edit();
+      h.FieldByName("SEC").SetBoolean(true);
+      h.Post();
+    }
+    ok &= Save(window, out, "plot-transform.png");
   }
   if (argc == 6) {
     // The transformation sheet: the status bar during a search, then the grouped
