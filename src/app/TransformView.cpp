@@ -50,25 +50,27 @@ TransformView::TransformView(TransformSheet& sheet, CommandList& commands, QWidg
   pnlGrids = new QWidget(this);
   auto* gridsLayout = new QHBoxLayout(pnlGrids);
   gridsLayout->setContentsMargins(0, 0, 0, 0);
+  // Both tables on the left, one above the other, so that each shows a dozen rows
+  // even on a 768-pixel screen; the plot (a fixed 500-pixel image) and the narrow
+  // criteria column beside it on the right.
   auto* outer = new QSplitter(Qt::Horizontal, pnlGrids);
   outer->setObjectName(QStringLiteral("splDonusum"));
   auto* left = new QSplitter(Qt::Vertical, outer);
   left->addWidget(BuildPoints());
-  pnlGrafik = new QWidget(left);
-  pnlGrafik->setObjectName(QStringLiteral("pnlGrafik"));
-  pnlGrafik->setMinimumHeight(120);
-  left->addWidget(pnlGrafik);
-  left->setStretchFactor(0, 3);
-  left->setStretchFactor(1, 2);
+  left->addWidget(BuildResults());
+  left->setStretchFactor(0, 1);
+  left->setStretchFactor(1, 1);
   auto* right = new QWidget(outer);
-  auto* rightLayout = new QVBoxLayout(right);
+  auto* rightLayout = new QHBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  rightLayout->addWidget(BuildCriteria());
-  rightLayout->addWidget(BuildResults(), 1);
+  pnlGrafik = new QWidget(right);
+  pnlGrafik->setObjectName(QStringLiteral("pnlGrafik"));
+  rightLayout->addWidget(pnlGrafik, 0, Qt::AlignTop);
+  rightLayout->addWidget(BuildCriteria(), 1);
   outer->addWidget(left);
   outer->addWidget(right);
-  outer->setStretchFactor(0, 3);
-  outer->setStretchFactor(1, 2);
+  outer->setStretchFactor(0, 1);
+  outer->setStretchFactor(1, 0);
   gridsLayout->addWidget(outer);
   layout->addWidget(pnlGrids, 1);
   BuildStatusBar();
@@ -321,51 +323,47 @@ QWidget* TransformView::BuildCriteria() {
     criteriaControls[name] = w;
   }
   const auto at = [this](const char* name) { return criteriaControls.at(name); };
-  // Row by row as the group reads: box, caption, edit, unit.
-  grid->addWidget(at("cbParamM0"), 0, 0);
-  grid->addWidget(at("Label45"), 0, 1);
-  grid->addWidget(at("edParamM0"), 0, 2);
-  grid->addWidget(at("Label7"), 0, 3);
-  grid->addWidget(at("cbParamOlcek"), 1, 0);
-  grid->addWidget(at("Label46"), 1, 1);
-  grid->addWidget(at("edParamOlcek"), 1, 2);
-  grid->addWidget(at("Label14"), 1, 3);
-  grid->addWidget(at("cbParamMaxDuzeltme"), 2, 0);
-  grid->addWidget(at("Label47"), 2, 1);
-  grid->addWidget(at("edParamDuzeltme"), 2, 2);
-  grid->addWidget(at("Label44"), 2, 3);
-  grid->addWidget(at("cbParamMaxNok"), 0, 4);
-  grid->addWidget(at("Label48"), 0, 5);
-  grid->addWidget(at("edParamMaxNok"), 0, 6);
-  grid->addWidget(at("cbParamMinNok"), 1, 4);
-  grid->addWidget(at("Label49"), 1, 5);
-  grid->addWidget(at("edParamMinNok"), 1, 6);
-  grid->addWidget(at("cbTumuUyusumlu"), 2, 4);
-  grid->addWidget(at("Label43"), 2, 5, 1, 2);
-  grid->addWidget(at("Label52"), 3, 4, 1, 2);
+  // One column, row by row as the group reads: box, caption, edit, unit.
+  const auto row = [&](int r, const char* box, const char* caption, const char* edit,
+                       const char* unit) {
+    grid->addWidget(at(box), r, 0);
+    grid->addWidget(at(caption), r, 1);
+    grid->addWidget(at(edit), r, 2);
+    if (unit) grid->addWidget(at(unit), r, 3);
+  };
+  row(0, "cbParamM0", "Label45", "edParamM0", "Label7");
+  row(1, "cbParamOlcek", "Label46", "edParamOlcek", "Label14");
+  row(2, "cbParamMaxDuzeltme", "Label47", "edParamDuzeltme", "Label44");
+  row(3, "cbParamMaxNok", "Label48", "edParamMaxNok", nullptr);
+  row(4, "cbParamMinNok", "Label49", "edParamMinNok", nullptr);
+  grid->addWidget(at("cbTumuUyusumlu"), 5, 0);
+  grid->addWidget(at("Label43"), 5, 1, 1, 3);
+  grid->addWidget(at("Label52"), 6, 0, 1, 4);
   cbHesapSirasi = new QComboBox(gbHesapParams);
   cbHesapSirasi->setObjectName(QStringLiteral("cbHesapSirasi"));
   for (const char* item : TransformSheet::kHesapSirasiItems)
     cbHesapSirasi->addItem(QString::fromUtf8(item));
   connect(cbHesapSirasi, &QComboBox::activated, this,
           [this](int index) { Guarded([&] { sheet_.cbHesapSirasiChange(index); }); });
-  grid->addWidget(cbHesapSirasi, 4, 4, 1, 3);
-  grid->addWidget(at("cbParamZorunlu"), 3, 0);
-  grid->addWidget(at("Label50"), 3, 1, 1, 3);
-  grid->addWidget(at("Label51"), 4, 0, 1, 4);
+  grid->addWidget(cbHesapSirasi, 7, 0, 1, 4);
+  grid->addWidget(at("cbParamZorunlu"), 8, 0);
+  grid->addWidget(at("Label50"), 8, 1, 1, 3);
+  if (auto* heading = qobject_cast<QLabel*>(at("Label51"))) heading->setWordWrap(true);
+  grid->addWidget(at("Label51"), 9, 0, 1, 4);
   chkZorunluList = new QListWidget(gbHesapParams);
   chkZorunluList->setObjectName(QStringLiteral("chkZorunluList"));
-  // Three columns: the items flow down and wrap into the next column.
-  chkZorunluList->setFlow(QListView::TopToBottom);
+  // Three columns: the items flow left to right and wrap into the next line.
+  chkZorunluList->setFlow(QListView::LeftToRight);
   chkZorunluList->setWrapping(true);
   chkZorunluList->setResizeMode(QListView::Adjust);
-  chkZorunluList->setMaximumHeight(chkZorunluList->fontMetrics().height() * 6);
+  chkZorunluList->setUniformItemSizes(true);
   connect(chkZorunluList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     const int row = chkZorunluList->row(item);
     Guarded([&] { sheet_.chkZorunluListChange(row, item->checkState() == Qt::Checked); });
   });
-  grid->addWidget(chkZorunluList, 5, 0, 1, 7);
-  grid->setColumnStretch(7, 1);
+  grid->addWidget(chkZorunluList, 10, 0, 1, 4);
+  grid->setRowStretch(10, 1);
+  grid->setColumnStretch(1, 1);
   return gbHesapParams;
 }
 

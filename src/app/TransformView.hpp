@@ -1,9 +1,9 @@
 #pragma once
 // The sheet "Dönüşüm Testi": the kind, the calculation type and the commands on
-// top; the points grid with the plot panel `pnlGrafik` below it (where the plot
-// window docks) on the left; the criteria group and the results grid, grouped by
-// point count, on the right; the status bar `DurumCubugu` with the progress bar
-// and the two stop buttons, shown only while a search runs. Widgets only: every
+// top; on the left the points grid above the results grid, grouped by point
+// count; on the right the plot panel `pnlGrafik` (where the plot window docks)
+// beside the criteria group in one column; the status bar `DurumCubugu` with
+// the progress bar and the two stop buttons, shown only while a search runs. Widgets only: every
 // control runs an operation of TransformSheet and shows the sheet's values.
 #include <QAction>
 #include <QButtonGroup>
