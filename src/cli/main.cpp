@@ -6,9 +6,10 @@
 
 #include "cli/CliProgram.hpp"
 #include "cli/EpochCommand.hpp"
+#include "cli/JeoFormatCommand.hpp"
+#include "cli/VelocityCommand.hpp"
 #include "common/Text.hpp"
 #include "sheets/Program.hpp"
-#include "cli/VelocityCommand.hpp"
 
 namespace {
 
@@ -24,6 +25,9 @@ const char kHelp[] =
     "             hesaplar (Epok Kaydırma İşlemleri)\n"
     "  velocity   yeni noktaların hızlarını seçili TUTGA noktalarından kestirir\n"
     "             (Hız Kestirimi)\n"
+    "  jeoformat  nokta dosyasından ya da .Jdf dosyasından jeoFormat tablosunu doldurur;\n"
+    "             HGK, TKGM ve TKGM - A4 formlarını ve .Jdf dosyasını yazar\n"
+    "             (Jeodezik Formatlar)\n"
     "\n"
     "Her komutun seçenekleri için: revevora-cli KOMUT --help\n"
     "\n"
@@ -60,6 +64,10 @@ int main(int argc, char** argv) {
   if (args[0] == "epoch") {
     return revevora::RunEpochCommand({args.begin() + 1, args.end()},
                                      revevora::RunningProgramFolder(), std::cout, std::cerr);
+  }
+  if (args[0] == "jeoformat") {
+    return revevora::RunJeoFormatCommand({args.begin() + 1, args.end()},
+                                         revevora::RunningProgramFolder(), std::cout, std::cerr);
   }
   if (args[0] == "velocity") {
     return revevora::RunVelocityCommand({args.begin() + 1, args.end()},
