@@ -4,20 +4,21 @@
 #include <QLocale>
 #include <exception>
 
+#include "app/AboutView.hpp"
 #include "app/CommandList.hpp"
-#include "app/TransformView.hpp"
 #include "app/EllipsoidView.hpp"
 #include "app/EpochView.hpp"
-#include "app/AboutView.hpp"
-#include "app/VelocityView.hpp"
-#include "sheets/VelocitySheet.hpp"
 #include "app/JeoFormatView.hpp"
 #include "app/PageControl.hpp"
 #include "app/QtUserInterface.hpp"
 #include "app/RevevoraApplication.hpp"
-#include "sheets/EllipsoidSheet.hpp"
-#include "sheets/TransformSheet.hpp"
+#include "app/TransformView.hpp"
+#include "app/VelocityView.hpp"
 #include "data/DataFolder.hpp"
+#include "sheets/EllipsoidSheet.hpp"
+#include "sheets/JeoFormatSheet.hpp"
+#include "sheets/TransformSheet.hpp"
+#include "sheets/VelocitySheet.hpp"
 
 namespace revevora {
 
@@ -91,7 +92,7 @@ void TfrmMain::BuildSheets() {
   sht_EpokKaydir->setObjectName(QStringLiteral("sht_EpokKaydir"));
   sht_ElipsoidParams = new EllipsoidView(program_->Ellipsoids(), *commands_, myPageControl);
   sht_ElipsoidParams->setObjectName(QStringLiteral("sht_ElipsoidParams"));
-  shJeoFormat = new JeoFormatView(myPageControl);
+  shJeoFormat = new JeoFormatView(program_->JeoFormat(), *commands_, myPageControl);
   shJeoFormat->setObjectName(QStringLiteral("shJeoFormat"));
   shDonusum = new TransformView(myPageControl);
   shDonusum->setObjectName(QStringLiteral("shDonusum"));
