@@ -80,20 +80,31 @@ void BM_TkgmA4Workbook1000Points(benchmark::State& state) {
 }
 BENCHMARK(BM_TkgmA4Workbook1000Points)->Unit(benchmark::kMillisecond);
 
-void BM_JdfSaveAndLoad10000Rows(benchmark::State& state) {
+void BM_JdfSave10000Rows(benchmark::State& state) {
   Sheet s;
   const auto file = WritePoints(10000);
   s.sheet->ReadPointFile(file);
   std::filesystem::remove(file);
-  const auto jdf = TempName("rows", ".Jdf");
-  for (auto _ : state) {
-    s.sheet->SaveJdf(jdf);
-    s.sheet->LoadJdf(jdf);
-  }
+  const auto jdf = TempName("save", ".Jdf");
+  for (auto _ : state) s.sheet->SaveJdf(jdf);
   std::filesystem::remove(jdf);
   state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_JdfSaveAndLoad10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JdfSave10000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_JdfLoad10000Rows(benchmark::State& state) {
+  Sheet s;
+  const auto file = WritePoints(10000);
+  s.sheet->ReadPointFile(file);
+  std::filesystem::remove(file);
+  const auto jdf = TempName("load", ".Jdf");
+  s.sheet->SaveJdf(jdf);
+  for (auto _ : state) s.sheet->LoadJdf(jdf);
+  if (s.program.Db().tbJeoFormat.RecordCount() != 10000) state.SkipWithError("rows lost");
+  std::filesystem::remove(jdf);
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_JdfLoad10000Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace revevora

@@ -1,6 +1,7 @@
 #include "app/JeoFormatView.hpp"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,6 +55,24 @@ class JeoFormatTableModel : public TableModel {
     return TableModel::setData(index, Q(FormatGeneral(radians, sep, 17)), role);
   }
 };
+
+// Fits the columns to their contents, then widens a band's last column where the
+// band's caption is wider than its columns.
+void FitGrid(DataGrid* grid) {
+  grid->resizeColumnsToContents();
+  auto* header = static_cast<BandHeaderView*>(grid->horizontalHeader());
+  const QFontMetrics metrics(header->font());
+  for (const Band& band : header->Bands()) {
+    int width = 0;
+    for (int c = band.firstColumn; c < band.firstColumn + band.columnCount; ++c)
+      width += grid->columnWidth(c);
+    const int needed = metrics.horizontalAdvance(band.caption) + 16;
+    if (width < needed) {
+      const int last = band.firstColumn + band.columnCount - 1;
+      grid->setColumnWidth(last, grid->columnWidth(last) + needed - width);
+    }
+  }
+}
 
 struct BandSpec {
   const char* caption;
@@ -210,7 +229,7 @@ void JeoFormatView::BuildActions(CommandList& commands) {
   });
   const auto fit = [this] {
     for (DataGrid* grid : grids)
-      if (grid) grid->resizeColumnsToContents();
+      if (grid) FitGrid(grid);
   };
   actJeoFileOku =
       AddCommand(commands, this, "actJeoFileOku", U(JeoFormatSheet::kImportCaption), [&s, fit] {
@@ -465,6 +484,11 @@ void JeoFormatView::FilterColumn(const std::string& field, const Value& value) {
     else
       table.SetFilter(f.Name() + " = :DEGER", {{"DEGER", value}});
   });
+}
+
+void JeoFormatView::FitColumns() {
+  for (DataGrid* grid : grids)
+    if (grid) FitGrid(grid);
 }
 
 void JeoFormatView::puJeoFormatPopup() {

@@ -67,6 +67,8 @@ class JeoFormatView : public QWidget {
   TableModel* models[3] = {nullptr, nullptr, nullptr};
   GridNavigator* navJeoFormat = nullptr;
 
+  // Fits every grid's columns to their texts and band captions.
+  void FitColumns();
   // Rebuilds the 1:50 000 items of "TKGM - A4" (puJeoFormatPopup).
   void puJeoFormatPopup();
   // The column filter of the HGK and TKGM views, acting on the table itself: the

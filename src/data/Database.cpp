@@ -299,6 +299,28 @@ void Database::ExecSQL(const std::string& text, const Params& params, const std:
   RunSql(*this, text, params, schema, false);
 }
 
+void Database::ExecSQLForEach(const std::string& text, const std::vector<Params>& rows,
+                              const std::string& schema) {
+  CheckSchemaName(schema);
+  if (rows.empty()) return;
+  DialectContext context;
+  context.defaultSchema = schema;
+  context.tableName = [](const std::string& param, const std::string&) -> std::string {
+    throw DatabaseError("':" + param + "' tablo adı parametresi burada kullanılamaz");
+  };
+  const std::string sql = TranslateDialect(text, context);
+  StatementHandle stmt = Prepare(*this, sql);
+  for (const Params& params : rows) {
+    sqlite3_reset(stmt.get());
+    sqlite3_clear_bindings(stmt.get());
+    BindParams(*this, stmt.get(), params, sql);
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) RaiseEngineError(sql);
+  }
+}
+
 void Database::ExecScriptFile(const std::filesystem::path& file, const std::string& schema) {
   const std::string text = ReadSqlFile(file);
   // A script applies whole or not at all (and one journal round is faster than

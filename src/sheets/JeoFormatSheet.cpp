@@ -580,24 +580,33 @@ void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
   {
     Transaction transaction(db);
     db.ExecSQL("Delete from jeoFormat");
-    std::string sql;
-    Params params;
-    for (const JdfRow& row : rows) {
-      sql = "INSERT INTO jeoFormat (";
-      params.clear();
+    // Consecutive rows naming the same columns (every row of a saved file) share
+    // one prepared statement.
+    std::vector<Params> batch;
+    for (std::size_t first = 0; first < rows.size();) {
+      std::size_t last = first + 1;
+      while (last < rows.size() && rows[last].columns == rows[first].columns) ++last;
+      std::string sql = "INSERT INTO jeoFormat (";
       std::string marks;
-      for (std::size_t i = 0; i < row.columns.size(); ++i) {
+      for (std::size_t i = 0; i < rows[first].columns.size(); ++i) {
         if (i > 0) {
           sql += ", ";
           marks += ", ";
         }
-        sql += columns[static_cast<std::size_t>(row.columns[i])].name;
-        const std::string param = "P" + std::to_string(i);
-        marks += ":" + param;
-        params.emplace_back(param, row.values[i]);
+        sql += columns[static_cast<std::size_t>(rows[first].columns[i])].name;
+        marks += ":P" + std::to_string(i);
       }
       sql += ") VALUES (" + marks + ")";
-      db.ExecSQL(sql, params);
+      batch.clear();
+      for (std::size_t r = first; r < last; ++r) {
+        Params params;
+        params.reserve(rows[r].values.size());
+        for (std::size_t i = 0; i < rows[r].values.size(); ++i)
+          params.emplace_back("P" + std::to_string(i), rows[r].values[i]);
+        batch.push_back(std::move(params));
+      }
+      db.ExecSQLForEach(sql, batch);
+      first = last;
     }
     transaction.Commit();
   }

@@ -19,10 +19,14 @@
 #include "app/EllipsoidView.hpp"
 #include "app/EpochTableModel.hpp"
 #include "app/EpochView.hpp"
+#include "app/JeoFormatView.hpp"
 #include "app/PageControl.hpp"
 #include "app/TfrmMain.hpp"
-#include "cli/CliUserInterface.hpp"
 #include "app/VelocityView.hpp"
+#include "cli/CliUserInterface.hpp"
+#include "data/Field.hpp"
+#include "data/Table.hpp"
+#include "sheets/JeoFormatSheet.hpp"
 #include "sheets/VelocitySheet.hpp"
 
 namespace {
@@ -78,9 +82,9 @@ void Choose(QComboBox* box, const QString& text) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 3 && argc != 5) {
+  if (argc != 3 && argc != 5 && argc != 6) {
     std::cerr << "Kullanım: revevora-screenshots ÇIKTI_KLASÖRÜ NOKTA_DOSYASI "
-                 "[TUTGA_DOSYASI YENI_NOKTA_DOSYASI]\n";
+                 "[TUTGA_DOSYASI YENI_NOKTA_DOSYASI [JEODEZIK_NOKTA_DOSYASI]]\n";
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
@@ -144,6 +148,38 @@ int main(int argc, char** argv) {
     Settle(window);
     velocity.actNoktaKestir->trigger();
     ok &= Save(window, out, "velocity.png");
+  }
+  if (argc == 6) {
+    // The geodetic-format sheet after an import, with a project, names and staff.
+    window.myPageControl->setCurrentIndex(TfrmMain::kJeoFormat);
+    JeoFormatView& jeo = *window.shJeoFormat;
+    ui.next = {argv[5]};
+    jeo.actJeoFileOku->trigger();
+    Table& table = window.program().Db().tbJeoFormat;
+    const char* names[] = {"ESENBOĞA", "KAZAN", "BORNOVA", "ÇUBUK", "ETİMESGUT", "BUCA"};
+    for (int row = 0; row < table.RecordCount() && row < 6; ++row) {
+      table.MoveTo(row);
+      table.Edit();
+      table.FieldByName("proje_adi").SetString("ANKARA-İZMİR");
+      table.FieldByName("sklnok_adi").SetString(names[row]);
+      table.FieldByName("ort_yuk").SetFloat(table.FieldByName("elp_yuk").AsFloat() - 35.2);
+      table.FieldByName("cinsi").SetString("Beton");
+      table.Post();
+    }
+    table.First();
+    const char* staff[] = {"Ayşe Yılmaz",      "Harita Mühendisi", "Can Demir",
+                           "Ölçü Harita Ltd.", "Ece Kaya",         "Kontrol Mühendisi"};
+    for (int i = 0; i < 6; ++i) {
+      window.program().JeoFormat().SetStaffText(JeoFormatSheet::kStaffColumns[i], staff[i]);
+      window.program().JeoFormat().DBEdit1Exit();
+    }
+    jeo.FitColumns();
+    ok &= Save(window, out, "jeoformat-1.png");
+    jeo.tabGorunum->setCurrentIndex(1);
+    jeo.FitColumns();
+    ok &= Save(window, out, "jeoformat-2.png");
+    jeo.tabGorunum->setCurrentIndex(2);
+    ok &= Save(window, out, "jeoformat-3.png");
   }
   return ok ? 0 : 1;
 }
