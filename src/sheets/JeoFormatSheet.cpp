@@ -94,6 +94,14 @@ long double PartAt(const Table& table, int row, int col) {
   return IsNullValue(v) ? 0.0L : static_cast<long double>(ValueAsFloat(v));
 }
 
+// The parameter of the i-th value of an insert ("P0", "P1" …), built in place: the
+// temporary chain of "P" + to_string draws a false -Wrestrict alarm from GCC 12.
+std::string ParamName(std::size_t i) {
+  std::string name = std::to_string(i);
+  name.insert(name.begin(), 'P');
+  return name;
+}
+
 // Switches a table's filter off at the end of a scope, also after a failure.
 class FilterOff {
  public:
@@ -250,6 +258,8 @@ void JeoFormatSheet::ReadPointFile(const std::filesystem::path& file) {
   const TEllipsoidParams ellipsoid = *importEllipsoid_;
 
   ViewsSuspended suspended(table);
+  // New rows a column filter would hide would look like a failed import.
+  table.ClearFilter();
   table.EmptyTable();
   SetLabel("...");
 
@@ -594,7 +604,8 @@ void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
           marks += ", ";
         }
         sql += columns[static_cast<std::size_t>(rows[first].columns[i])].name;
-        marks += ":P" + std::to_string(i);
+        marks += ':';
+        marks += ParamName(i);
       }
       sql += ") VALUES (" + marks + ")";
       batch.clear();
@@ -602,7 +613,7 @@ void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
         Params params;
         params.reserve(rows[r].values.size());
         for (std::size_t i = 0; i < rows[r].values.size(); ++i)
-          params.emplace_back("P" + std::to_string(i), rows[r].values[i]);
+          params.emplace_back(ParamName(i), rows[r].values[i]);
         batch.push_back(std::move(params));
       }
       db.ExecSQLForEach(sql, batch);
@@ -610,6 +621,7 @@ void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
     }
     transaction.Commit();
   }
+  t.ClearFilter();
   t.Refresh();
   t.First();
   SetLabel(PathText(std::filesystem::absolute(file)));

@@ -190,7 +190,11 @@ TEST_F(JeoFormatFixture, ImportDerivesAnglesZonesGridAndMapSheets) {
 
 TEST_F(JeoFormatFixture, ImportReplacesRowsAndLeavesTableForEmptyOrUnreadableFiles) {
   ImportPoints(3);
+  Jeo().SetFilter("dom3 = :D", {{"D", Value{std::int64_t{33}}}});
+  ASSERT_EQ(Jeo().RecordCount(), 2);
+  // A filter left from the grids does not hide the new points.
   Sheet().ReadPointFile(Write("second.txt", std::string("S1 ") + kIzmir + "\n"));
+  EXPECT_FALSE(Jeo().Filtered());
   ASSERT_EQ(Jeo().RecordCount(), 1);
   EXPECT_EQ(Text(0, "sklnok_no"), "S1");
 
