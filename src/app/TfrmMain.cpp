@@ -4,21 +4,21 @@
 #include <QLocale>
 #include <exception>
 
-#include "app/AboutView.hpp"
 #include "app/CommandList.hpp"
+#include "app/TransformView.hpp"
 #include "app/EllipsoidView.hpp"
 #include "app/EpochView.hpp"
+#include "app/AboutView.hpp"
+#include "app/VelocityView.hpp"
+#include "sheets/VelocitySheet.hpp"
 #include "app/JeoFormatView.hpp"
+#include "sheets/JeoFormatSheet.hpp"
 #include "app/PageControl.hpp"
 #include "app/QtUserInterface.hpp"
 #include "app/RevevoraApplication.hpp"
-#include "app/TransformView.hpp"
-#include "app/VelocityView.hpp"
-#include "data/DataFolder.hpp"
 #include "sheets/EllipsoidSheet.hpp"
-#include "sheets/JeoFormatSheet.hpp"
 #include "sheets/TransformSheet.hpp"
-#include "sheets/VelocitySheet.hpp"
+#include "data/DataFolder.hpp"
 
 namespace revevora {
 

@@ -7,9 +7,9 @@
 #include "cli/CliProgram.hpp"
 #include "cli/EpochCommand.hpp"
 #include "cli/JeoFormatCommand.hpp"
-#include "cli/VelocityCommand.hpp"
 #include "common/Text.hpp"
 #include "sheets/Program.hpp"
+#include "cli/VelocityCommand.hpp"
 
 namespace {
 

@@ -70,7 +70,9 @@ void Program::IlkAyarlamalar() {
   donusum_ = std::make_unique<TDonusum2D>();
 }
 
-void Program::CreateEstimationMatrices() { velocity_->CreateEstimationMatrices(); }
+void Program::CreateEstimationMatrices() {
+  velocity_->CreateEstimationMatrices();
+}
 
 void Program::SetSeparators(Separators separators) {
   separators_ = separators;

@@ -9,8 +9,8 @@
 #include "EpochTestSupport.hpp"
 #include "geodesy/AngleText.hpp"
 #include "reports/CellValue.hpp"
-#include "sheets/CommonReportKeys.hpp"
 #include "support/WorkbookReadBack.hpp"
+#include "sheets/CommonReportKeys.hpp"
 
 namespace revevora::testing {
 namespace {
