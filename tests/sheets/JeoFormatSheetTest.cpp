@@ -474,6 +474,26 @@ TEST_F(JeoFormatFixture, JdfLineIsWrittenAsTheFormatSaysAndRoundTrips) {
   EXPECT_EQ(Slurp(folder / "again.Jdf"), bytes);
 }
 
+TEST_F(JeoFormatFixture, JdfTextOutsideWindows1254IsWrittenInUtf8AndLosesNothing) {
+  Jeo().Append();
+  Jeo().FieldByName("sklnok_no").SetString("Ω1");
+  Jeo().FieldByName("proje_adi").SetString("Öğe → Ω");
+  Jeo().Post();
+  const auto file = folder / "utf8.Jdf";
+  Sheet().SaveJdf(file);
+  const std::string bytes = Slurp(file);
+  EXPECT_NE(bytes.find("bas_epoğu"), std::string::npos);  // UTF-8, whole
+  EXPECT_NE(bytes.find("'Öğe → Ω'"), std::string::npos);
+  Jeo().EmptyTable();
+  Jeo().Refresh();
+  Sheet().LoadJdf(file);
+  ASSERT_EQ(Jeo().RecordCount(), 1);
+  EXPECT_EQ(Text(0, "sklnok_no"), "Ω1");
+  EXPECT_EQ(Text(0, "proje_adi"), "Öğe → Ω");
+  Sheet().SaveJdf(folder / "again.Jdf");
+  EXPECT_EQ(Slurp(folder / "again.Jdf"), bytes);
+}
+
 TEST_F(JeoFormatFixture, JdfKeepsPointsUnderACommaLocaleAndAcrossARestart) {
   program.SetSeparators(kTurkishSeparators);
   ImportPoints(4, " 0,01 0,02 0,03 2005,25");
