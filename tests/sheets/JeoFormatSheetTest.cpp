@@ -15,9 +15,11 @@
 #include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "geodesy/DisplayPattern.hpp"
+#include "sheets/CommonReportKeys.hpp"
 #include "sheets/JdfFile.hpp"
 #include "sheets/JeoFormatSheet.hpp"
 #include "sheets/Program.hpp"
+#include "sheets/TableReportSource.hpp"
 #include "support/ProgramFolder.hpp"
 #include "support/ScriptedUi.hpp"
 #include "support/WorkbookReadBack.hpp"
@@ -341,6 +343,38 @@ TEST_F(JeoFormatFixture, FormsAnswerKeysFromTheRecordBeingFilled) {
   Sheet().miHGKClick(JeoFormatSheet::kFormSirali);
   ASSERT_EQ(ui.workbooks.size(), 3u);
   std::filesystem::remove(ui.workbooks[2]);
+}
+
+TEST_F(JeoFormatFixture, CommonKeysOfAReportOverJeoFormatReadTheRecordBeingFilled) {
+  ImportPoints(3);
+  SetText(1, "proje_adi", "KUZEY");
+  SetText(1, "paf250", "NJ 36-5");
+  Jeo().First();  // the cursor stays on the first row throughout
+  TableReportSource source(Jeo());
+  const auto key = [&](const std::string& name) {
+    CellValue v;
+    EXPECT_TRUE(CommonReportKey(program.Db(), kPointSeparators, name, v, source)) << name;
+    return v;
+  };
+  struct Row {
+    const char *proje, *ellibinlik, *cogenlem;
+    double enlem;
+  };
+  const Row rows[] = {
+      {".......", " I29-b", "39° 55' 12.00000\" ", 39 + 55 / 60.0 + 12 / 3600.0},
+      {"KUZEY", "NJ 36-5 H30-c", "40° 10' 20.00000\" ", 40 + 10 / 60.0 + 20 / 3600.0},
+      {".......", " L18-d", "38° 05' 30.00000\" ", 38 + 5 / 60.0 + 30 / 3600.0}};
+  source.First();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.proje);
+    ASSERT_FALSE(source.Eof());
+    EXPECT_EQ(std::get<std::string>(key("PROJE")), r.proje);
+    EXPECT_EQ(std::get<std::string>(key("ELLIBINLIK")), r.ellibinlik);
+    EXPECT_EQ(std::get<std::string>(key("COGENLEM")), r.cogenlem);
+    EXPECT_NEAR(std::get<double>(key("enlemwgs84")), r.enlem, 1e-8);
+    source.Next();
+  }
+  EXPECT_EQ(Jeo().RecNo(), 0);
 }
 
 TEST_F(JeoFormatFixture, TwentyFivePointsGiveThreeTkgmA4PagesAndTheFilterGoesAfterwards) {
