@@ -111,6 +111,15 @@ TEST_F(JeoFormatViewTest, EveryControlReachesItsOperationAndEveryValueItsControl
          view().FilterColumn({});
          EXPECT_FALSE(jeo().Filtered());
          EXPECT_EQ(jeo().RecordCount(), 3);
+         // Column names with Turkish letters, and empty cells.
+         view().FilterColumn("köyü");
+         EXPECT_EQ(jeo().RecordCount(), 3);
+         view().FilterColumn("bas_epoğu", Value{2005.0});
+         EXPECT_EQ(jeo().RecordCount(), 3);
+         view().FilterColumn("son_keşif_trh", Value{std::string("x")});
+         EXPECT_EQ(jeo().RecordCount(), 0);
+         view().FilterColumn({});
+         EXPECT_EQ(jeo().RecordCount(), 3);
        }},
       {"menu lists the 1:50 000 sheets", [&] { view().puJeoFormatPopup(); },
        [&] {
