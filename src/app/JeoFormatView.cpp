@@ -1,13 +1,16 @@
 #include "app/JeoFormatView.hpp"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numbers>
@@ -73,6 +76,82 @@ void FitGrid(DataGrid* grid) {
     }
   }
 }
+
+// The first band of a grid kept in view while the grid scrolls sideways: a second
+// view over the same model and selection, laid over the grid's left edge, showing
+// only that band's columns and following the grid's widths and vertical scrolling.
+class FrozenBand : public QTableView {
+ public:
+  FrozenBand(DataGrid* grid, const Band& band)
+      : QTableView(grid), grid_(grid), count_(band.columnCount) {
+    setObjectName(grid->objectName() + QStringLiteral("Sabit"));
+    setModel(grid->model());
+    setSelectionModel(grid->selectionModel());
+    setSelectionMode(grid->selectionMode());
+    setFocusPolicy(Qt::NoFocus);
+    auto* header = new BandHeaderView(this);
+    setHorizontalHeader(header);
+    header->SetBands({Band{band.caption, 0, band.columnCount}});
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(grid->verticalHeader()->minimumSectionSize());
+    verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setEditTriggers(grid->editTriggers());
+    HideOthers();
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] {
+      HideOthers();
+      Place();
+    });
+    // An empty grid shows its message across its whole width.
+    connect(grid->model(), &QAbstractItemModel::rowsInserted, this, [this] { Place(); });
+    connect(grid->model(), &QAbstractItemModel::rowsRemoved, this, [this] { Place(); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) {
+              if (column < count_) setColumnWidth(column, width);
+              Place();
+            });
+    connect(grid->verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int height) { setRowHeight(row, height); });
+    connect(grid->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, grid->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    grid->installEventFilter(this);
+    Place();
+  }
+
+  void Place() {
+    int width = 0;
+    for (int c = 0; c < count_; ++c) {
+      setColumnWidth(c, grid_->columnWidth(c));
+      width += grid_->columnWidth(c);
+    }
+    for (int r = 0; r < model()->rowCount(); ++r) {
+      if (rowHeight(r) != grid_->rowHeight(r)) setRowHeight(r, grid_->rowHeight(r));
+    }
+    setVisible(model()->rowCount() > 0);
+    const int frame = grid_->frameWidth();
+    setGeometry(frame + grid_->verticalHeader()->width(), frame, width,
+                grid_->horizontalHeader()->height() + grid_->viewport()->height());
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == grid_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+      Place();
+    return QTableView::eventFilter(watched, event);
+  }
+
+ private:
+  void HideOthers() {
+    for (int c = 0; c < model()->columnCount(); ++c) setColumnHidden(c, c >= count_);
+  }
+
+  DataGrid* grid_;
+  int count_;
+};
 
 struct BandSpec {
   const char* caption;
@@ -414,6 +493,8 @@ QWidget* JeoFormatView::BuildViews() {
     if (v == JeoFormatSheet::kHgk) {
       navJeoFormat = new GridNavigator(table, *commandsForNavigator_, page);
     }
+    // The point's number (and name) stays at the left of the two agency views.
+    if (v != JeoFormatSheet::kSirali) new FrozenBand(grids[v], bands.front());
     if (v != JeoFormatSheet::kSirali) {
       QHeaderView* header = grids[v]->horizontalHeader();
       header->setContextMenuPolicy(Qt::CustomContextMenu);

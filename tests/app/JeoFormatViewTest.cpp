@@ -70,6 +70,11 @@ TEST_F(JeoFormatViewTest, EveryControlReachesItsOperationAndEveryValueItsControl
          auto* header = static_cast<BandHeaderView*>(view().grids[0]->horizontalHeader());
          EXPECT_EQ(header->Bands().front().caption, QStringLiteral("Sıklaştırma Noktası"));
          EXPECT_EQ(view().models[1]->Column(0).caption, QStringLiteral("No"));
+         // The first band stays at the left of the two agency views.
+         EXPECT_NE(view().grids[0]->findChild<QTableView*>(QStringLiteral("grdHGKSabit")), nullptr);
+         EXPECT_NE(view().grids[1]->findChild<QTableView*>(QStringLiteral("grdTKGMSabit")),
+                   nullptr);
+         EXPECT_EQ(view().grids[2]->findChild<QTableView*>(), nullptr);
        }},
       {"import",
        [&] {
