@@ -17,7 +17,7 @@ cmake --build build/fuzz --target revevora_fuzz -j "$(nproc)"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(pointfile_fuzz transform_loaders_fuzz dialect_fuzz program_database_fuzz
-           xlsx_package_fuzz xlsx_xml_fuzz)
+           xlsx_package_fuzz xlsx_xml_fuzz jdf_fuzz transform_backup_fuzz)
 fi
 mkdir -p build/fuzz/artifacts
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

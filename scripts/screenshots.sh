@@ -10,4 +10,4 @@ cmake --build build/release --target revevora-screenshots
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" \
   build/release/bin/revevora-screenshots docs/screenshots tests/sheets/data/points_mixed.txt \
   tests/sheets/data/tutga_ankara.txt tests/sheets/data/new_ankara.txt \
-  tests/sheets/data/transform_common.txt
+  tests/sheets/data/transform_common.txt tests/sheets/data/jeoformat_points.txt

@@ -12,6 +12,7 @@
 #include "app/VelocityView.hpp"
 #include "sheets/VelocitySheet.hpp"
 #include "app/JeoFormatView.hpp"
+#include "sheets/JeoFormatSheet.hpp"
 #include "app/PageControl.hpp"
 #include "app/QtUserInterface.hpp"
 #include "app/RevevoraApplication.hpp"
@@ -111,7 +112,7 @@ void TfrmMain::BuildSheets() {
   sht_EpokKaydir->setObjectName(QStringLiteral("sht_EpokKaydir"));
   sht_ElipsoidParams = new EllipsoidView(program_->Ellipsoids(), *commands_, myPageControl);
   sht_ElipsoidParams->setObjectName(QStringLiteral("sht_ElipsoidParams"));
-  shJeoFormat = new JeoFormatView(myPageControl);
+  shJeoFormat = new JeoFormatView(program_->JeoFormat(), *commands_, myPageControl);
   shJeoFormat->setObjectName(QStringLiteral("shJeoFormat"));
   shDonusum = new TransformView(program_->Transform(), *commands_, myPageControl);
   shDonusum->setObjectName(QStringLiteral("shDonusum"));

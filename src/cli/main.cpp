@@ -6,6 +6,7 @@
 
 #include "cli/CliProgram.hpp"
 #include "cli/EpochCommand.hpp"
+#include "cli/JeoFormatCommand.hpp"
 #include "common/Text.hpp"
 #include "sheets/Program.hpp"
 #include "cli/VelocityCommand.hpp"
@@ -28,6 +29,9 @@ const char kHelp[] =
     "             hesaplar (Epok Kaydırma İşlemleri)\n"
     "  velocity   yeni noktaların hızlarını seçili TUTGA noktalarından kestirir\n"
     "             (Hız Kestirimi)\n"
+    "  jeoformat  nokta dosyasından ya da .Jdf dosyasından jeoFormat tablosunu doldurur;\n"
+    "             HGK, TKGM ve TKGM - A4 formlarını ve .Jdf dosyasını yazar\n"
+    "             (Jeodezik Formatlar)\n"
     "  transform  iki düzlem sistemi arasında 2B Helmert ya da afin dönüşümünü elle\n"
     "             ya da otomatik birleşim aramasıyla hesaplar (Dönüşüm Testi)\n"
     "  plot       grafik ekranının çizimini PNG dosyasına yazar\n"
@@ -67,6 +71,10 @@ int main(int argc, char** argv) {
   if (args[0] == "epoch") {
     return revevora::RunEpochCommand({args.begin() + 1, args.end()},
                                      revevora::RunningProgramFolder(), std::cout, std::cerr);
+  }
+  if (args[0] == "jeoformat") {
+    return revevora::RunJeoFormatCommand({args.begin() + 1, args.end()},
+                                         revevora::RunningProgramFolder(), std::cout, std::cerr);
   }
   if (args[0] == "velocity") {
     return revevora::RunVelocityCommand({args.begin() + 1, args.end()},

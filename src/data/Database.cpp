@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <string_view>
 
 #include "common/Text.hpp"
 #include "data/Dialect.hpp"
@@ -300,6 +301,57 @@ void Database::EndBatch() {
 void Database::ExecSQL(const std::string& text, const Params& params, const std::string& schema) {
   CheckSchemaName(schema);
   RunSql(*this, text, params, schema, false);
+}
+
+void Database::ExecSQLForEach(const std::string& text, const std::vector<Params>& rows,
+                              const std::string& schema) {
+  CheckSchemaName(schema);
+  if (rows.empty()) return;
+  DialectContext context;
+  context.defaultSchema = schema;
+  context.tableName = [](const std::string& param, const std::string&) -> std::string {
+    throw DatabaseError("':" + param + "' tablo adı parametresi burada kullanılamaz");
+  };
+  const std::string sql = TranslateDialect(text, context);
+  StatementHandle stmt = Prepare(*this, sql);
+  // Where each of the statement's parameters sits in a row's values, found once by
+  // name for rows laid out as the first one (looking names up for every row cost
+  // more than running the statement).
+  const int count = sqlite3_bind_parameter_count(stmt.get());
+  std::vector<std::size_t> slots;
+  const Params* layout = nullptr;
+  const auto sameLayout = [](const Params& a, const Params& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t j = 0; j < a.size(); ++j)
+      if (a[j].first != b[j].first) return false;
+    return true;
+  };
+  for (const Params& params : rows) {
+    sqlite3_reset(stmt.get());
+    sqlite3_clear_bindings(stmt.get());
+    if (!layout || !sameLayout(*layout, params)) {
+      BindParams(*this, stmt.get(), params, sql);  // checks every name, and raises
+      layout = &params;
+      slots.assign(static_cast<std::size_t>(count), 0);
+      for (int i = 1; i <= count; ++i) {
+        std::string_view name = sqlite3_bind_parameter_name(stmt.get(), i);
+        if (!name.empty() && name.front() == ':') name.remove_prefix(1);
+        for (std::size_t j = 0; j < params.size(); ++j) {
+          std::string_view given = params[j].first;
+          if (!given.empty() && given.front() == ':') given.remove_prefix(1);
+          // The last setting wins, as in BindParams.
+          if (SameIgnoringAsciiCase(given, name)) slots[static_cast<std::size_t>(i - 1)] = j;
+        }
+      }
+    } else {
+      for (int i = 1; i <= count; ++i)
+        BindValue(*this, stmt.get(), i, params[slots[static_cast<std::size_t>(i - 1)]].second);
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) RaiseEngineError(sql);
+  }
 }
 
 void Database::ExecScriptFile(const std::filesystem::path& file, const std::string& schema) {

@@ -83,6 +83,13 @@ class Database {
   void ExecSQL(const std::string& text, const Params& params = {},
                const std::string& schema = "main");
 
+  // Runs one statement once for each set of values in `rows`, translated and
+  // prepared once: for loading many rows, where preparing a statement per row
+  // would cost most of the time. A failing row raises; the rows before it stay
+  // done (run it in a transaction to have all or none).
+  void ExecSQLForEach(const std::string& text, const std::vector<Params>& rows,
+                      const std::string& schema = "main");
+
   // Loads a whole text file (UTF-8, or else the Turkish Windows code page) and runs
   // it as ExecSQL does. A missing or unreadable file raises DatabaseError naming
   // the file; nothing is run then.

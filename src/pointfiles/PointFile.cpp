@@ -72,6 +72,26 @@ std::string DecodeText(std::string_view bytes) {
   return out;
 }
 
+bool EncodeWindows1254(std::string_view utf8, std::string& out) {
+  out.clear();
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t code = 0;
+    const int length = Utf8SequenceAt(utf8, i, code);
+    if (length == 0) return false;
+    i += static_cast<std::size_t>(length);
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+      continue;
+    }
+    std::size_t b = 0;
+    while (b < kCp1254High.size() && kCp1254High[b] != code) ++b;
+    if (b == kCp1254High.size()) return false;
+    out += static_cast<char>(0x80 + b);
+  }
+  return true;
+}
+
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   std::string bytes = ReadBytes(file);
   if (const auto zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);

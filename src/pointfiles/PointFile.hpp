@@ -35,4 +35,9 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file);
 // kept; ReadLines cuts at the first one before decoding.
 std::string DecodeText(std::string_view bytes);
 
+// UTF-8 text encoded in Windows-1254, the inverse of DecodeText's fallback, for
+// files that programs on Windows read in that code page. False, with `out`
+// unspecified, when a character has no byte there (or the text is not UTF-8).
+bool EncodeWindows1254(std::string_view utf8, std::string& out);
+
 }  // namespace revevora

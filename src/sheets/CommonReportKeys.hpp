@@ -4,7 +4,8 @@
 //
 // | Key                  | Value                                                   |
 // |----------------------|---------------------------------------------------------|
-// | COGENLEM, COGBOYLAM  | text: DegreeToDMSText of enlem_wgs84 / boylam_wgs84 (°) |
+// | COGENLEM, COGBOYLAM  | text: DegreeToDMSText of enlem_wgs84 / boylam_wgs84 in  |
+// |                      | degrees (the table stores radians)                      |
 // | enlemwgs84,          | number: enlem_wgs84 / boylam_wgs84 in degrees           |
 // |   boylamwgs84        |                                                         |
 // | DOM_GENISLIK         | text: dom3 + " - 3"                                     |
@@ -17,6 +18,10 @@
 // Keys are compared exactly (letter case matters). An empty number gives an empty
 // cell (an angle text of an empty angle is empty too); a closed or empty table
 // reads as empty values.
+//
+// The geodetic-format keys read jeoFormat's current row, except while jeoFormat is
+// itself the report's table: then they read the record being filled (`record`),
+// since the report walk does not move the table's cursor.
 #include <string>
 
 #include "common/Separators.hpp"
@@ -25,9 +30,13 @@
 namespace revevora {
 
 class ProgramDatabase;
+class TableReportSource;
 
 // Sets `value` and returns true for a common key; false for any other name.
 bool CommonReportKey(ProgramDatabase& db, const Separators& separators, const std::string& field,
                      CellValue& value);
+// The same for a report over `record`'s table.
+bool CommonReportKey(ProgramDatabase& db, const Separators& separators, const std::string& field,
+                     CellValue& value, const TableReportSource& record);
 
 }  // namespace revevora

@@ -4,6 +4,7 @@
 #include "data/DataFolder.hpp"
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/EpochSheet.hpp"
+#include "sheets/JeoFormatSheet.hpp"
 #include "sheets/TransformSheet.hpp"
 #include "sheets/UserInterface.hpp"
 #include "sheets/VelocitySheet.hpp"
@@ -16,10 +17,12 @@ Program::Program(UserInterface& ui)
       ellipsoids_(std::make_unique<EllipsoidSheet>(*this, ui)),
       epoch_(std::make_unique<EpochSheet>(*this, ui)),
       velocity_(std::make_unique<VelocitySheet>(*this, ui)),
-      transform_(std::make_unique<TransformSheet>(*this, ui)) {}
+      transform_(std::make_unique<TransformSheet>(*this, ui)),
+      jeoFormat_(std::make_unique<JeoFormatSheet>(*this, ui)) {}
 
 Program::~Program() {
   // The sheets unbind from tables that are still there.
+  jeoFormat_.reset();
   transform_.reset();
   velocity_.reset();
   epoch_.reset();

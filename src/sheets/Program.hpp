@@ -23,6 +23,7 @@ namespace revevora {
 
 class EllipsoidSheet;
 class EpochSheet;
+class JeoFormatSheet;
 class TDonusum2D;
 class TransformSheet;
 class UserInterface;
@@ -79,6 +80,7 @@ class Program {
   EpochSheet& Epoch() { return *epoch_; }
   TransformSheet& Transform() { return *transform_; }
   VelocitySheet& Velocity() { return *velocity_; }
+  JeoFormatSheet& JeoFormat() { return *jeoFormat_; }
 
   // The epoch of the measurement date of the epoch sheet, decimal year.
   long double MeasurementEpoch = 0.0L;
@@ -98,6 +100,7 @@ class Program {
   std::unique_ptr<EpochSheet> epoch_;
   std::unique_ptr<VelocitySheet> velocity_;
   std::unique_ptr<TransformSheet> transform_;
+  std::unique_ptr<JeoFormatSheet> jeoFormat_;
 };
 
 }  // namespace revevora

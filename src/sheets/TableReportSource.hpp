@@ -28,6 +28,7 @@ class TableReportSource : public ReportDataSet {
   // a name that is not a column.
   CellValue Value(std::string_view column) const override;
 
+  Table& SourceTable() const { return table_; }
   // The table row of the current record (RecordCount() at the end).
   int CurrentRow() const { return row_; }
   // The current record's value of a column (ASCII letter case ignored); null at

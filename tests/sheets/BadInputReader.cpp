@@ -4,7 +4,8 @@
 //
 //   revevora_bad_input_reader READER FILE [PROGRAM_FOLDER]
 //
-// READER: lines, epoch (into NOKTA; needs PROGRAM_FOLDER), common, system
+// READER: lines, epoch (into NOKTA; needs PROGRAM_FOLDER), jeoformat (the import
+// into jeoFormat) and jdf (a geodetic-format file; both need PROGRAM_FOLDER), common, system
 // (transformation loaders), workbook, database (FILE is data.abs in a program
 // folder: the check, then the tables opened). Prints "PEAK_BEFORE_KB PEAK_AFTER_KB
 // COUNT" on standard output; a refused input exits 1 with the message on
@@ -20,6 +21,7 @@
 #include "pointfiles/PointFile.hpp"
 #include "reports/Workbook.hpp"
 #include "sheets/EpochSheet.hpp"
+#include "sheets/JeoFormatSheet.hpp"
 #include "sheets/Program.hpp"
 #include "support/ScriptedUi.hpp"
 #include "transform/Donusum_2D.hpp"
@@ -53,6 +55,20 @@ int main(int argc, char** argv) {
       before = PeakKb();
       program.Epoch().ReadPointFile(file);
       count = program.Db().tbNokta.RecordCount();
+    } else if (reader == "jeoformat" || reader == "jdf") {
+      if (argc < 4) return 2;
+      test::ScriptedUi ui;
+      Program program(ui);
+      program.SetProgramFolder(argv[3]);
+      program.DbFilecontrol();
+      program.CreateAndOpenTables();
+      program.IlkAyarlamalar();
+      before = PeakKb();
+      if (reader == "jeoformat")
+        program.JeoFormat().ReadPointFile(file);
+      else
+        program.JeoFormat().LoadJdf(file);
+      count = program.Db().tbJeoFormat.RecordCount();
     } else if (reader == "database") {
       ProgramDatabase database;
       before = PeakKb();

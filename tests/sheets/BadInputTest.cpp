@@ -114,6 +114,7 @@ class BadInputTest : public ::testing::Test {
 
 constexpr const char* kNotANumber = "geçerli bir sayı değil";
 constexpr const char* kNoWorkbook = "çalışma kitabı okunamadı. Dosya bozuk olabilir!";
+constexpr const char* kJdfRefused = "1. satır kabul edilmedi";
 
 TEST_F(BadInputTest, BinaryFile) {
   std::mt19937 random(16);
@@ -125,7 +126,9 @@ TEST_F(BadInputTest, BinaryFile) {
          {"epoch", 0, 0, ""},
          {"common", 0, 0, ""},
          {"system", 1, -1, kNotANumber},
-         {"workbook", 1, -1, kNoWorkbook}},
+         {"workbook", 1, -1, kNoWorkbook},
+         {"jeoformat", 0, 0, ""},
+         {"jdf", 1, -1, kJdfRefused}},
         bytes.size() / 64);
 }
 
@@ -136,7 +139,9 @@ TEST_F(BadInputTest, EmptyFile) {
          {"epoch", 0, 0, ""},
          {"common", 0, 0, ""},
          {"system", 0, 0, ""},
-         {"workbook", 1, -1, kNoWorkbook}});
+         {"workbook", 1, -1, kNoWorkbook},
+         {"jeoformat", 0, 0, ""},
+         {"jdf", 0, 0, ""}});
 }
 
 TEST_F(BadInputTest, OneLineOf100Megabytes) {
@@ -146,7 +151,12 @@ TEST_F(BadInputTest, OneLineOf100Megabytes) {
   bytes.clear();
   bytes.shrink_to_fit();
   Check("100 MB line", file,
-        {{"lines", 0, 1, ""}, {"epoch", 0, 0, ""}, {"system", 0, 0, ""}, {"common", 0, 0, ""}});
+        {{"lines", 0, 1, ""},
+         {"epoch", 0, 0, ""},
+         {"system", 0, 0, ""},
+         {"common", 0, 0, ""},
+         {"jeoformat", 0, 0, ""},
+         {"jdf", 1, -1, kJdfRefused}});
 }
 
 TEST_F(BadInputTest, TenMillionLines) {
@@ -157,7 +167,12 @@ TEST_F(BadInputTest, TenMillionLines) {
   const fs::path file = Write("satirlar.txt", bytes);
   bytes.clear();
   bytes.shrink_to_fit();
-  Check("10 million lines", file, {{"lines", 0, kLines, ""}, {"epoch", 0, 0, ""}}, kLines);
+  Check("10 million lines", file,
+        {{"lines", 0, kLines, ""},
+         {"epoch", 0, 0, ""},
+         {"jeoformat", 0, 0, ""},
+         {"jdf", 1, -1, kJdfRefused}},
+        kLines);
 }
 
 TEST_F(BadInputTest, ZeroByteEndsTheText) {

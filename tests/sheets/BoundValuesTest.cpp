@@ -12,6 +12,7 @@
 #include "EpochTestSupport.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "sheets/EllipsoidSheet.hpp"
+#include "sheets/JeoFormatSheet.hpp"
 
 namespace revevora::testing {
 namespace {
@@ -108,6 +109,36 @@ TEST_F(BoundValuesTest, FileNamesFromThePromptsAsTheyAre) {
     EXPECT_EQ(Slurp(folder / (stem + " çıktı.txt")).substr(0, 5), "ANKR ") << stem;
   }
   for (const auto& e : ui.errors) ADD_FAILURE() << e;
+}
+
+// The geodetic-format sheet: point numbers and descriptive text from a file, a
+// .Jdf file's values, and a 1:50 000 sheet name reach SQL only as bound values.
+TEST_F(BoundValuesTest, GeodeticFormatTextNeverBecomesSql) {
+  const std::string hostile = kHostile;
+  JeoFormatSheet& jeo = program.JeoFormat();
+  jeo.ReadPointFile(Write("jeo.txt", hostile + " 4115446.9784 2657875.9033 4071754.5839\n"));
+  Table& table = program.Db().tbJeoFormat;
+  ASSERT_EQ(table.RecordCount(), 1);
+  table.First();
+  table.Edit();
+  table.FieldByName("proje_adi").SetString(hostile + " UPDATE");
+  table.Post();
+  jeo.SaveJdf(folder / "jeo.Jdf");
+  jeo.LoadJdf(folder / "jeo.Jdf");
+  ASSERT_EQ(table.RecordCount(), 1);
+  table.First();
+  EXPECT_EQ(table.FieldByName("sklnok_no").AsString(), hostile);
+  const auto book = jeo.BuildTkgmA4Workbook(hostile);
+  ASSERT_TRUE(book);
+  std::filesystem::remove(*book);
+  EXPECT_EQ(table.RecordCount(), 1);
+
+  ASSERT_FALSE(statements.empty());
+  for (const std::string& sql : statements) {
+    EXPECT_EQ(sql.find("DROP"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("Q'x"), std::string::npos) << sql;
+  }
+  EXPECT_TRUE(ui.errors.empty());
 }
 
 }  // namespace

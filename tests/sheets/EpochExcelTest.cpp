@@ -153,8 +153,9 @@ TEST_F(EpochExcelTest, CommandHandsTheWorkbookOverAndAMissingTemplateIsAnError) 
 TEST_F(EpochSheetFixture, CommonReportKeysFromJeoFormatAndStaff) {
   Table& jeo = program.Db().tbJeoFormat;
   jeo.Append();
-  jeo.FieldByName("enlem_wgs84").SetFloat(39.92);
-  jeo.FieldByName("boylam_wgs84").SetFloat(32.85);
+  // The table holds radians; the keys give degrees.
+  jeo.FieldByName("enlem_wgs84").SetFloat(39.92 * std::numbers::pi / 180.0);
+  jeo.FieldByName("boylam_wgs84").SetFloat(32.85 * std::numbers::pi / 180.0);
   jeo.FieldByName("dom3").SetInteger(33);
   jeo.FieldByName("paf100").SetString("I30");
   jeo.FieldByName("paf50").SetString("a1");
@@ -170,7 +171,9 @@ TEST_F(EpochSheetFixture, CommonReportKeysFromJeoFormatAndStaff) {
     return v;
   };
   EXPECT_EQ(AsText(key("COGENLEM")), "39° 55' 12,00000\" ");
-  EXPECT_DOUBLE_EQ(AsNumber(key("boylamwgs84")), 32.85);
+  EXPECT_NEAR(AsNumber(key("boylamwgs84")), 32.85, 1e-12);
+  EXPECT_NEAR(AsNumber(key("enlemwgs84")), 39.92, 1e-12);
+  EXPECT_EQ(AsText(key("COGBOYLAM")), "32° 51' 00,00000\" ");
   EXPECT_EQ(AsText(key("DOM_GENISLIK")), "33 - 3");
   EXPECT_EQ(AsText(key("DOM")), "33");
   EXPECT_EQ(AsText(key("ELLIBINLIK")), " I30-a1");  // empty paf250

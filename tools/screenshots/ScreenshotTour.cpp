@@ -26,10 +26,12 @@
 #include "app/TransformTableModel.hpp"
 #include "app/TransformView.hpp"
 #include "app/VelocityView.hpp"
+#include "app/JeoFormatView.hpp"
 #include "cli/CliUserInterface.hpp"
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Table.hpp"
+#include "sheets/JeoFormatSheet.hpp"
 #include "sheets/TransformSheet.hpp"
 #include "sheets/VelocitySheet.hpp"
 #include "transform/Donusum_2D.hpp"
@@ -101,9 +103,9 @@ void Choose(QComboBox* box, const QString& text) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 3 && argc != 5 && argc != 6) {
+  if (argc != 3 && argc != 5 && argc != 6 && argc != 7) {
     std::cerr << "Kullanım: revevora-screenshots ÇIKTI_KLASÖRÜ NOKTA_DOSYASI "
-                 "[TUTGA_DOSYASI YENI_NOKTA_DOSYASI [DONUSUM_DOSYASI]]\n";
+                 "[TUTGA_DOSYASI YENI_NOKTA_DOSYASI [DONUSUM_DOSYASI [JEODEZIK_NOKTA_DOSYASI]]]\n";
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
@@ -172,7 +174,7 @@ int main(int argc, char** argv) {
     velocity.actShowGrafikFrm->trigger();
     ok &= SaveScreen(out, "plot-velocity.png");
   }
-  if (argc == 6) {
+  if (argc >= 6) {
     // The plot docked in the transformation sheet, three points selected in it.
     window.myPageControl->setCurrentIndex(TfrmMain::kDonusum);
     window.program().Transform().LoadAllFromFile(argv[5]);
@@ -185,7 +187,7 @@ int main(int argc, char** argv) {
     }
     ok &= Save(window, out, "plot-transform.png");
   }
-  if (argc == 6) {
+  if (argc >= 6) {
     // The transformation sheet: the status bar during a search, then the grouped
     // results with a solution that holds an inconsistent point.
     window.myPageControl->setCurrentIndex(TfrmMain::kDonusum);
@@ -211,6 +213,70 @@ int main(int argc, char** argv) {
     donusum.grdSonucHelmert->scrollToTop();
     donusum.grdHelmert->resizeColumnsToContents();
     ok &= Save(window, out, "transform.png");
+  }
+  if (argc >= 6) {
+    // The geodetic-format sheet after an import, with a project, names and staff.
+    window.myPageControl->setCurrentIndex(TfrmMain::kJeoFormat);
+    JeoFormatView& jeo = *window.shJeoFormat;
+    ui.next = {argv[5]};
+    jeo.actJeoFileOku->trigger();
+    Table& table = window.program().Db().tbJeoFormat;
+    const char* names[] = {"ESENBOĞA", "KAZAN", "BORNOVA", "ÇUBUK", "ETİMESGUT", "BUCA"};
+    for (int row = 0; row < table.RecordCount() && row < 6; ++row) {
+      table.MoveTo(row);
+      table.Edit();
+      table.FieldByName("proje_adi").SetString("ANKARA-İZMİR");
+      table.FieldByName("sklnok_adi").SetString(names[row]);
+      table.FieldByName("ort_yuk").SetFloat(table.FieldByName("elp_yuk").AsFloat() - 35.2);
+      table.FieldByName("cinsi").SetString("Beton");
+      table.Post();
+    }
+    table.First();
+    const char* staff[] = {"Ayşe Yılmaz",      "Harita Mühendisi", "Can Demir",
+                           "Ölçü Harita Ltd.", "Ece Kaya",         "Kontrol Mühendisi"};
+    for (int i = 0; i < 6; ++i) {
+      window.program().JeoFormat().SetStaffText(JeoFormatSheet::kStaffColumns[i], staff[i]);
+      window.program().JeoFormat().DBEdit1Exit();
+    }
+    jeo.FitColumns();
+    ok &= Save(window, out, "jeoformat-1.png");
+    jeo.tabGorunum->setCurrentIndex(1);
+    jeo.FitColumns();
+    ok &= Save(window, out, "jeoformat-2.png");
+    jeo.tabGorunum->setCurrentIndex(2);
+    ok &= Save(window, out, "jeoformat-3.png");
+  }
+  if (argc == 7) {
+    // The geodetic-format sheet after an import, with a project, names and staff.
+    window.myPageControl->setCurrentIndex(TfrmMain::kJeoFormat);
+    JeoFormatView& jeo = *window.shJeoFormat;
+    ui.next = {argv[6]};
+    jeo.actJeoFileOku->trigger();
+    Table& table = window.program().Db().tbJeoFormat;
+    const char* names[] = {"ESENBOĞA", "KAZAN", "BORNOVA", "ÇUBUK", "ETİMESGUT", "BUCA"};
+    for (int row = 0; row < table.RecordCount() && row < 6; ++row) {
+      table.MoveTo(row);
+      table.Edit();
+      table.FieldByName("proje_adi").SetString("ANKARA-İZMİR");
+      table.FieldByName("sklnok_adi").SetString(names[row]);
+      table.FieldByName("ort_yuk").SetFloat(table.FieldByName("elp_yuk").AsFloat() - 35.2);
+      table.FieldByName("cinsi").SetString("Beton");
+      table.Post();
+    }
+    table.First();
+    const char* staff[] = {"Ayşe Yılmaz",      "Harita Mühendisi", "Can Demir",
+                           "Ölçü Harita Ltd.", "Ece Kaya",         "Kontrol Mühendisi"};
+    for (int i = 0; i < 6; ++i) {
+      window.program().JeoFormat().SetStaffText(JeoFormatSheet::kStaffColumns[i], staff[i]);
+      window.program().JeoFormat().DBEdit1Exit();
+    }
+    jeo.FitColumns();
+    ok &= Save(window, out, "jeoformat-1.png");
+    jeo.tabGorunum->setCurrentIndex(1);
+    jeo.FitColumns();
+    ok &= Save(window, out, "jeoformat-2.png");
+    jeo.tabGorunum->setCurrentIndex(2);
+    ok &= Save(window, out, "jeoformat-3.png");
   }
   return ok ? 0 : 1;
 }

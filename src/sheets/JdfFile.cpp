@@ -1,0 +1,271 @@
+#include "sheets/JdfFile.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "common/Separators.hpp"
+#include "common/Text.hpp"
+#include "common/Utf8.hpp"
+#include "geodesy/DisplayPattern.hpp"
+#include "pointfiles/NumberText.hpp"
+#include "pointfiles/PointFile.hpp"
+
+namespace revevora {
+namespace {
+
+constexpr std::size_t kShownLineLength = 120;
+
+bool IsWordByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '_' ||
+         b >= 0x80;
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+bool IsNumberColumn(FieldType type) { return type != FieldType::Text && type != FieldType::Memo; }
+
+// Reads statements off the decoded text, keeping the line of every token for
+// the refusal.
+class Reader {
+ public:
+  Reader(std::string_view text, const std::string& tableName, const std::vector<ColumnDef>& columns)
+      : text_(text), tableName_(tableName), columns_(columns) {}
+
+  std::vector<JdfRow> ReadAll() {
+    std::vector<JdfRow> rows;
+    SkipBlanks();
+    while (pos_ < text_.size()) {
+      rows.push_back(ReadStatement());
+      SkipBlanks();
+    }
+    return rows;
+  }
+
+ private:
+  [[noreturn]] void Refuse(const std::string& reason) const {
+    // The line the refused statement starts on, so the user sees what was refused.
+    std::size_t end = text_.find_first_of("\r\n", statementLineStart_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string shown(text_.substr(statementLineStart_, end - statementLineStart_));
+    if (shown.size() > kShownLineLength) {
+      std::size_t n = kShownLineLength;
+      while (n > 0 && (static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80) --n;
+      shown = shown.substr(0, n) + "…";
+    }
+    throw JdfRefusedError(statementLine_, std::to_string(statementLine_) +
+                                              ". satır kabul edilmedi (" + reason + "): " + shown);
+  }
+
+  // Moves over one byte, counting lines: CR LF, a lone CR and a lone LF each end one.
+  void Advance() {
+    const char c = text_[pos_++];
+    if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n'))) {
+      ++line_;
+      lineStart_ = pos_;
+    }
+  }
+
+  void SkipBlanks() {
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) Advance();
+  }
+
+  std::string_view Word() {
+    SkipBlanks();
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && IsWordByte(text_[pos_])) ++pos_;
+    return text_.substr(start, pos_ - start);
+  }
+
+  void ExpectWord(std::string_view keyword) {
+    const std::size_t start = pos_;
+    const std::string_view word = Word();
+    if (!SameIgnoringAsciiCase(word, keyword)) {
+      pos_ = start;
+      SkipBlanks();
+      Refuse("yalnız \"INSERT INTO " + tableName_ + " (sütunlar) values (değerler);\" okunur");
+    }
+  }
+
+  void Expect(char c, const char* what) {
+    SkipBlanks();
+    if (pos_ >= text_.size() || text_[pos_] != c)
+      Refuse(std::string("'") + c + "' beklenirdi, " + what);
+    ++pos_;
+  }
+
+  bool Take(char c) {
+    SkipBlanks();
+    if (pos_ < text_.size() && text_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+
+  int ColumnIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+      if (SameIgnoringAsciiCase(columns_[i].name, name)) return static_cast<int>(i);
+    return -1;
+  }
+
+  Value Literal(const ColumnDef& column) {
+    SkipBlanks();
+    if (pos_ >= text_.size()) Refuse("değer eksik");
+    const char c = text_[pos_];
+    if (c == '\'') {
+      if (IsNumberColumn(column.type)) Refuse("'" + column.name + "' sayı sütunu; metin verilmiş");
+      std::string value;
+      ++pos_;
+      for (;;) {
+        if (pos_ >= text_.size()) Refuse("kapanmamış tırnak");
+        if (text_[pos_] == '\'') {
+          if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
+            value += '\'';
+            pos_ += 2;
+            continue;
+          }
+          ++pos_;
+          return value;
+        }
+        value += text_[pos_];
+        Advance();
+      }
+    }
+    const std::size_t start = pos_;
+    if (c == '+' || c == '-') ++pos_;
+    while (pos_ < text_.size() && (IsWordByte(text_[pos_]) || text_[pos_] == '.' ||
+                                   ((text_[pos_] == '+' || text_[pos_] == '-') &&
+                                    (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E'))))
+      ++pos_;
+    const std::string_view token = text_.substr(start, pos_ - start);
+    if (SameIgnoringAsciiCase(token, "NULL")) return Value{};
+    const std::optional<long double> number = ParseNumber(token, '.');
+    if (!number || !std::isfinite(static_cast<double>(*number))) {
+      pos_ = start;
+      Refuse("'" + std::string(token.substr(0, 40)) + "' bir değer değil");
+    }
+    if (column.type == FieldType::Text || column.type == FieldType::Memo) return std::string(token);
+    const bool whole = token.find_first_of(".eE") == std::string_view::npos;
+    if (whole && column.type != FieldType::Float && std::fabs(*number) < 9.0e18L)
+      return static_cast<std::int64_t>(*number);
+    return static_cast<double>(*number);
+  }
+
+  JdfRow ReadStatement() {
+    statementLine_ = line_;
+    statementLineStart_ = lineStart_;
+    ExpectWord("INSERT");
+    ExpectWord("INTO");
+    {
+      const std::size_t start = pos_;
+      const std::string_view table = Word();
+      if (!SameIgnoringAsciiCase(table, tableName_)) {
+        pos_ = start;
+        SkipBlanks();
+        Refuse("yalnız " + tableName_ + " tablosuna ekleme okunur");
+      }
+    }
+    JdfRow row;
+    Expect('(', "sütun listesi");
+    do {
+      const std::size_t start = pos_;
+      const std::string_view name = Word();
+      const int index = ColumnIndex(name);
+      if (index < 0) {
+        pos_ = start;
+        SkipBlanks();
+        Refuse(name.empty()
+                   ? std::string("sütun adı beklenirdi")
+                   : "'" + std::string(name) + "' " + tableName_ + " tablosunun bir sütunu değil");
+      }
+      for (int seen : row.columns)
+        if (seen == index) Refuse("'" + std::string(name) + "' sütunu iki kez yazılmış");
+      row.columns.push_back(index);
+    } while (Take(','));
+    Expect(')', "sütun listesinin sonu");
+    ExpectWord("values");
+    Expect('(', "değer listesi");
+    std::size_t n = 0;
+    do {
+      if (n >= row.columns.size()) Refuse("değer sayısı sütun sayısından çok");
+      row.values.push_back(Literal(columns_[static_cast<std::size_t>(row.columns[n])]));
+      ++n;
+    } while (Take(','));
+    if (n != row.columns.size()) Refuse("değer sayısı sütun sayısından az");
+    Expect(')', "değer listesinin sonu");
+    Expect(';', "komutun sonu");
+    return row;
+  }
+
+  std::string_view text_;
+  const std::string& tableName_;
+  const std::vector<ColumnDef>& columns_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+  std::size_t lineStart_ = 0;
+  int statementLine_ = 1;
+  std::size_t statementLineStart_ = 0;
+};
+
+}  // namespace
+
+JdfRefusedError::JdfRefusedError(int line, const std::string& what) : Error(what), line_(line) {}
+
+std::string JdfNumberText(double value) {
+  if (!std::isfinite(value)) throw ArithmeticError("Sayı sonlu değil; dosyaya yazılamaz");
+  return FormatGeneral(value, kPointSeparators, 15);
+}
+
+std::string WriteJdfBytes(const std::string& tableName, const std::vector<ColumnDef>& columns,
+                          const std::vector<std::vector<Value>>& rows) {
+  std::string head = "INSERT INTO " + tableName + " (";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) head += ", ";
+    head += columns[i].name;
+  }
+  head += ") values (";
+
+  std::string text;
+  text.reserve(rows.size() * (head.size() + columns.size() * 12));
+  for (const auto& row : rows) {
+    text += head;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) text += ", ";
+      const Value& v = i < row.size() ? row[i] : Value{};
+      if (const auto* s = std::get_if<std::string>(&v)) {
+        text += '\'';
+        for (char c : *s) {
+          if (c == '\'') text += '\'';
+          text += c;
+        }
+        text += '\'';
+      } else if (const auto* n = std::get_if<std::int64_t>(&v)) {
+        text += std::to_string(*n);
+      } else if (const auto* d = std::get_if<double>(&v)) {
+        text += JdfNumberText(*d);
+      } else {
+        text += "NULL";
+      }
+    }
+    text += ");\r\n";
+  }
+  text += "\r\n";
+
+  // Bytes of the code page that happen to form UTF-8 would be read back as UTF-8
+  // and change; such text stays in UTF-8.
+  std::string bytes;
+  if (EncodeWindows1254(text, bytes) && (bytes == text || !IsValidUtf8(bytes))) return bytes;
+  return text;
+}
+
+std::vector<JdfRow> ReadJdfBytes(std::string_view bytes, const std::string& tableName,
+                                 const std::vector<ColumnDef>& columns) {
+  if (const auto zero = bytes.find('\0'); zero != std::string_view::npos)
+    bytes = bytes.substr(0, zero);
+  const std::string text = DecodeText(bytes);
+  return Reader(text, tableName, columns).ReadAll();
+}
+
+}  // namespace revevora

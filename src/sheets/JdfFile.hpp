@@ -1,0 +1,60 @@
+#pragma once
+// The geodetic-format file (.Jdf): one SQL insert statement per row of jeoFormat,
+//
+//   INSERT INTO jeoFormat (sklnok_no, proje_adi, …) values ('N1', NULL, 4208830.1234, …);
+//
+// each line ended by CR LF and one more CR LF after the last. NULL for null, text in
+// single quotes with every quote doubled, numbers in general format with up to 15
+// significant digits and a point whatever the locale (integers without decimals).
+// Files are written in Windows-1254, which the program on Windows reads; text
+// that has a character outside that code page is written in UTF-8 instead, so
+// that nothing is lost. Reading takes either.
+//
+// A file is read as data, never run as SQL: only statements of the form above
+// are accepted (keywords in any letter case, blanks and line breaks anywhere
+// between the tokens), naming the table and its columns, with literals NULL,
+// numbers and quoted text; a text literal in a number column is refused. Anything
+// else refuses the whole file with the line it stands on.
+//
+// Because 15 significant digits always read back to a 64-bit value that prints
+// the same 15 digits again, saving what was loaded gives the same bytes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Error.hpp"
+#include "data/ColumnDef.hpp"
+#include "data/Value.hpp"
+
+namespace revevora {
+
+// A file that is not what the save writes. `Line()` is 1-based.
+class JdfRefusedError : public Error {
+ public:
+  JdfRefusedError(int line, const std::string& what);
+  int Line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// One statement read: the column indexes it names and their values, in its order.
+struct JdfRow {
+  std::vector<int> columns;
+  std::vector<Value> values;
+};
+
+// The file's bytes for these rows (values in the order of `columns`). Throws
+// ArithmeticError for a number that is not finite.
+std::string WriteJdfBytes(const std::string& tableName, const std::vector<ColumnDef>& columns,
+                          const std::vector<std::vector<Value>>& rows);
+
+// A number as the file writes it.
+std::string JdfNumberText(double value);
+
+// The rows of a file's bytes (UTF-8 or Windows-1254; a zero byte ends the text).
+// Throws JdfRefusedError.
+std::vector<JdfRow> ReadJdfBytes(std::string_view bytes, const std::string& tableName,
+                                 const std::vector<ColumnDef>& columns);
+
+}  // namespace revevora
