@@ -7,6 +7,7 @@
 
 #include "cli/CliProgram.hpp"
 #include "cli/CliUserInterface.hpp"
+#include "cli/Command.hpp"
 #include "cli/TableCsv.hpp"
 #include "common/Error.hpp"
 #include "common/Text.hpp"
@@ -75,11 +76,6 @@ struct Options {
   std::optional<std::filesystem::path> xlsx;
   char decimal = '.';
   bool help = false;
-};
-
-class UsageError : public Error {
- public:
-  using Error::Error;
 };
 
 class Refused : public Error {
@@ -279,24 +275,9 @@ const char* EpochCommandHelp() { return kHelp; }
 int RunEpochCommand(const std::vector<std::string>& args,
                     const std::filesystem::path& programFolder, std::ostream& out,
                     std::ostream& err) {
-  Options options;
-  try {
-    options = Parse(args);
-  } catch (const UsageError& e) {
-    err << "revevora-cli epoch: " << e.what() << "\n"
-        << "Yardım için: revevora-cli epoch --help\n";
-    return kExitUsage;
-  }
-  if (options.help) {
-    out << kHelp;
-    return kExitDone;
-  }
-  try {
-    return Run(options, programFolder, out, err);
-  } catch (const std::exception& e) {
-    err << "Hata: " << e.what() << "\n";
-    return kExitRefused;
-  }
+  return RunCommand(
+      "epoch", kHelp, args, Parse,
+      [&](const Options& options) { return Run(options, programFolder, out, err); }, out, err);
 }
 
 }  // namespace revevora

@@ -15,11 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace revevora {
+#include "cli/Command.hpp"
 
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitRefused = 1;
-inline constexpr int kExitUsage = 2;
+namespace revevora {
 
 // `args` are the words after "epoch". Results go to `out`, messages to `err`.
 // `programFolder` holds SQL/ and the report templates.

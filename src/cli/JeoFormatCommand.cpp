@@ -6,6 +6,7 @@
 
 #include "cli/CliProgram.hpp"
 #include "cli/CliUserInterface.hpp"
+#include "cli/Command.hpp"
 #include "cli/EpochCommand.hpp"
 #include "cli/TableCsv.hpp"
 #include "common/Error.hpp"
@@ -59,11 +60,6 @@ struct Options {
   std::optional<std::filesystem::path> out;
   char decimal = '.';
   bool help = false;
-};
-
-class UsageError : public Error {
- public:
-  using Error::Error;
 };
 
 class Refused : public Error {
@@ -191,24 +187,9 @@ const char* JeoFormatCommandHelp() { return kHelp; }
 int RunJeoFormatCommand(const std::vector<std::string>& args,
                         const std::filesystem::path& programFolder, std::ostream& out,
                         std::ostream& err) {
-  Options options;
-  try {
-    options = Parse(args);
-  } catch (const UsageError& e) {
-    err << "revevora-cli jeoformat: " << e.what() << "\n"
-        << "Yardım için: revevora-cli jeoformat --help\n";
-    return kExitUsage;
-  }
-  if (options.help) {
-    out << kHelp;
-    return kExitDone;
-  }
-  try {
-    return Run(options, programFolder, out, err);
-  } catch (const std::exception& e) {
-    err << "Hata: " << e.what() << "\n";
-    return kExitRefused;
-  }
+  return RunCommand(
+      "jeoformat", kHelp, args, Parse,
+      [&](const Options& options) { return Run(options, programFolder, out, err); }, out, err);
 }
 
 }  // namespace revevora

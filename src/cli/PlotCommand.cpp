@@ -13,6 +13,7 @@
 
 #include "cli/CliProgram.hpp"
 #include "cli/CliUserInterface.hpp"
+#include "cli/Command.hpp"
 #include "cli/EpochCommand.hpp"
 #include "common/Error.hpp"
 #include "common/Text.hpp"
@@ -59,11 +60,6 @@ const char kHelp[] =
     "\n"
     "Çıkış durumu: 0 yazıldı, 1 girdi reddedildi (hiçbir dosya yazılmaz),\n"
     "2 kullanım hatası.\n";
-
-class UsageError : public Error {
- public:
-  using Error::Error;
-};
 
 class Refused : public Error {
  public:
@@ -292,24 +288,9 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
 
 int RunPlotCommand(const std::vector<std::string>& args, const std::filesystem::path& programFolder,
                    std::ostream& out, std::ostream& err) {
-  Options options;
-  try {
-    options = Parse(args);
-  } catch (const UsageError& e) {
-    err << "revevora-cli plot: " << e.what() << "\n"
-        << "Yardım için: revevora-cli plot --help\n";
-    return kExitUsage;
-  }
-  if (options.help) {
-    out << kHelp;
-    return kExitDone;
-  }
-  try {
-    return Run(options, programFolder, err);
-  } catch (const std::exception& e) {
-    err << e.what() << "\n";
-    return kExitRefused;
-  }
+  return RunCommand(
+      "plot", kHelp, args, Parse,
+      [&](const Options& options) { return Run(options, programFolder, err); }, out, err);
 }
 
 }  // namespace revevora

@@ -6,6 +6,7 @@
 
 #include "cli/CliProgram.hpp"
 #include "cli/CliUserInterface.hpp"
+#include "cli/Command.hpp"
 #include "cli/EpochCommand.hpp"
 #include "cli/TableCsv.hpp"
 #include "common/Error.hpp"
@@ -70,11 +71,6 @@ const char kHelp[] =
     "  --help                bu metni göster\n"
     "\n"
     "Çıkış durumu: 0 tamam, 1 girdi reddedildi (dosya yazılmaz), 2 kullanım hatası.\n";
-
-class UsageError : public Error {
- public:
-  using Error::Error;
-};
 
 class Refused : public Error {
  public:
@@ -319,24 +315,9 @@ const char* TransformCommandHelp() { return kHelp; }
 int RunTransformCommand(const std::vector<std::string>& args,
                         const std::filesystem::path& programFolder, std::ostream& out,
                         std::ostream& err) {
-  Options options;
-  try {
-    options = Parse(args);
-  } catch (const UsageError& e) {
-    err << "revevora-cli transform: " << e.what() << "\n"
-        << "Yardım için: revevora-cli transform --help\n";
-    return kExitUsage;
-  }
-  if (options.help) {
-    out << kHelp;
-    return kExitDone;
-  }
-  try {
-    return Run(options, programFolder, out, err);
-  } catch (const std::exception& e) {
-    err << e.what() << "\n";
-    return kExitRefused;
-  }
+  return RunCommand(
+      "transform", kHelp, args, Parse,
+      [&](const Options& options) { return Run(options, programFolder, out, err); }, out, err);
 }
 
 }  // namespace revevora

@@ -7,6 +7,7 @@
 
 #include "cli/CliProgram.hpp"
 #include "cli/CliUserInterface.hpp"
+#include "cli/Command.hpp"
 #include "cli/EpochCommand.hpp"
 #include "cli/TableCsv.hpp"
 #include "common/Error.hpp"
@@ -70,11 +71,6 @@ struct Options {
   bool toEpochSheet = false;
   char decimal = '.';
   bool help = false;
-};
-
-class UsageError : public Error {
- public:
-  using Error::Error;
 };
 
 class Refused : public Error {
@@ -280,24 +276,9 @@ const char* VelocityCommandHelp() { return kHelp; }
 int RunVelocityCommand(const std::vector<std::string>& args,
                        const std::filesystem::path& programFolder, std::ostream& out,
                        std::ostream& err) {
-  Options options;
-  try {
-    options = Parse(args);
-  } catch (const UsageError& e) {
-    err << "revevora-cli velocity: " << e.what() << "\n"
-        << "Yardım için: revevora-cli velocity --help\n";
-    return kExitUsage;
-  }
-  if (options.help) {
-    out << kHelp;
-    return kExitDone;
-  }
-  try {
-    return Run(options, programFolder, out, err);
-  } catch (const std::exception& e) {
-    err << e.what() << "\n";
-    return kExitRefused;
-  }
+  return RunCommand(
+      "velocity", kHelp, args, Parse,
+      [&](const Options& options) { return Run(options, programFolder, out, err); }, out, err);
 }
 
 }  // namespace revevora

@@ -334,20 +334,20 @@ TEST_F(CliTest, VelocityRefusals) {
   };
   const Case cases[] = {
       {files + " --ref-epoch 1979.99 --epoch 2031", 1,
-       "Tutga referans epok değeri kabul edilebilir sınırlar içinde değil!\n"},
+       "Hata: Tutga referans epok değeri kabul edilebilir sınırlar içinde değil!\n"},
       {files + " --ref-epoch 2030 --epoch 2030.01", 1,
-       "Ölçü epok değeri kabul edilebilir sınırlar içinde değil!\n"},
+       "Hata: Ölçü epok değeri kabul edilebilir sınırlar içinde değil!\n"},
       {files + " --ref-epoch 2005 --epoch 2005 --tutga-select T002,T003", 1,
-       "Hız kestirimi için en az 3 TUTGA noktası seçilmelidir!\n"},
+       "Hata: Hız kestirimi için en az 3 TUTGA noktası seçilmelidir!\n"},
       {files + " --ref-epoch 2005 --epoch 2005 --new-select ONREF --out " + In("x.xlsx"), 1,
        "ONREF noktası zaten TUTGA noktası. Hız hesabına gerek yok!\n"
-       "Hiçbir noktanın hızı kestirilemedi\n"},
+       "Hata: Hiçbir noktanın hızı kestirilemedi\n"},
       {files + " --ref-epoch 2005 --epoch 2005 --tutga-select NONE,T002,T003", 1,
-       "'NONE' numaralı nokta TUTGA tablosunda yok\n"},
+       "Hata: 'NONE' numaralı nokta TUTGA tablosunda yok\n"},
       {"velocity --tutga " + In("missing.txt") + " --new " + Data("new.txt") +
            " --ref-epoch 2005 --epoch 2005",
        1,
-       "'" + (folder / "missing.txt").string() +
+       "Hata: '" + (folder / "missing.txt").string() +
            "': Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!\n"},
       {files + " --epoch 2005", 2, ""},
       {files + " --ref-epoch 2005 --epoch 2005 --grid", 2, ""},
