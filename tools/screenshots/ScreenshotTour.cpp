@@ -214,38 +214,6 @@ int main(int argc, char** argv) {
     donusum.grdHelmert->resizeColumnsToContents();
     ok &= Save(window, out, "transform.png");
   }
-  if (argc >= 6) {
-    // The geodetic-format sheet after an import, with a project, names and staff.
-    window.myPageControl->setCurrentIndex(TfrmMain::kJeoFormat);
-    JeoFormatView& jeo = *window.shJeoFormat;
-    ui.next = {argv[5]};
-    jeo.actJeoFileOku->trigger();
-    Table& table = window.program().Db().tbJeoFormat;
-    const char* names[] = {"ESENBOĞA", "KAZAN", "BORNOVA", "ÇUBUK", "ETİMESGUT", "BUCA"};
-    for (int row = 0; row < table.RecordCount() && row < 6; ++row) {
-      table.MoveTo(row);
-      table.Edit();
-      table.FieldByName("proje_adi").SetString("ANKARA-İZMİR");
-      table.FieldByName("sklnok_adi").SetString(names[row]);
-      table.FieldByName("ort_yuk").SetFloat(table.FieldByName("elp_yuk").AsFloat() - 35.2);
-      table.FieldByName("cinsi").SetString("Beton");
-      table.Post();
-    }
-    table.First();
-    const char* staff[] = {"Ayşe Yılmaz",      "Harita Mühendisi", "Can Demir",
-                           "Ölçü Harita Ltd.", "Ece Kaya",         "Kontrol Mühendisi"};
-    for (int i = 0; i < 6; ++i) {
-      window.program().JeoFormat().SetStaffText(JeoFormatSheet::kStaffColumns[i], staff[i]);
-      window.program().JeoFormat().DBEdit1Exit();
-    }
-    jeo.FitColumns();
-    ok &= Save(window, out, "jeoformat-1.png");
-    jeo.tabGorunum->setCurrentIndex(1);
-    jeo.FitColumns();
-    ok &= Save(window, out, "jeoformat-2.png");
-    jeo.tabGorunum->setCurrentIndex(2);
-    ok &= Save(window, out, "jeoformat-3.png");
-  }
   if (argc == 7) {
     // The geodetic-format sheet after an import, with a project, names and staff.
     window.myPageControl->setCurrentIndex(TfrmMain::kJeoFormat);
@@ -270,6 +238,7 @@ int main(int argc, char** argv) {
       window.program().JeoFormat().SetStaffText(JeoFormatSheet::kStaffColumns[i], staff[i]);
       window.program().JeoFormat().DBEdit1Exit();
     }
+    jeo.tabGorunum->setCurrentIndex(0);
     jeo.FitColumns();
     ok &= Save(window, out, "jeoformat-1.png");
     jeo.tabGorunum->setCurrentIndex(1);
