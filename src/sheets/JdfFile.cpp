@@ -144,7 +144,15 @@ class Reader {
     const std::optional<long double> number = ParseNumber(token, '.');
     if (!number || !std::isfinite(static_cast<double>(*number))) {
       pos_ = start;
-      Refuse("'" + std::string(token.substr(0, 40)) + "' bir değer değil");
+      // An empty token is a character no value starts with ("X" in double quotes):
+      // show what stands there instead of nothing.
+      std::string_view shown = token;
+      if (shown.empty()) {
+        shown = text_.substr(start, 40);
+        shown = shown.substr(0, shown.find_first_of("\r\n"));
+      }
+      shown = shown.substr(0, 40);
+      Refuse("'" + std::string(shown) + "' bir değer değil");
     }
     if (column.type == FieldType::Text || column.type == FieldType::Memo) return std::string(token);
     const bool whole = token.find_first_of(".eE") == std::string_view::npos;

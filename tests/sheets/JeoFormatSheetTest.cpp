@@ -588,6 +588,8 @@ TEST_F(JeoFormatFixture, JdfHoldingOtherSqlIsRefusedAndChangesNothing) {
       {"missing end", "INSERT INTO jeoFormat (x) values (1)\r\n", 1, "';'"},
       {"fewer values", "INSERT INTO jeoFormat (x, y) values (1);\r\n", 1, "az"},
       {"comment", "INSERT INTO jeoFormat (x) values (1); -- x\r\n", 1, "--"},
+      {"text in double quotes", "INSERT INTO jeoFormat (sklnok_no) values (\"A\");\r\n", 1,
+       "'\"A\");' bir değer değil"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
