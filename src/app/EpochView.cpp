@@ -22,11 +22,12 @@
 #include "app/FormatHelpButton.hpp"
 #include "app/ViewSupport.hpp"
 #include "data/Table.hpp"
+#include "data/TableWatch.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "geodesy/TransverseMercator.hpp"
 #include "pointfiles/NumberText.hpp"
-#include "sheets/EpochSheet.hpp"
 #include "sheets/EllipsoidSheet.hpp"
+#include "sheets/EpochSheet.hpp"
 
 namespace revevora {
 
@@ -53,25 +54,10 @@ class RefEpochValidator : public QValidator {
   char decimal_;
 };
 
+// What the controls outside the grid show follows the rows and the cursor.
+constexpr unsigned kControlEvents = TableWatch::kReset | TableWatch::kRow | TableWatch::kCurrent;
+
 }  // namespace
-
-// Follows a table for the controls outside the grid.
-class EpochView::TableWatch : public TableListener {
- public:
-  TableWatch(Table& table, std::function<void()> changed)
-      : table_(table), changed_(std::move(changed)) {
-    table_.AddListener(this);
-  }
-  ~TableWatch() override { table_.RemoveListener(this); }
-  void TableReset(Table&) override { changed_(); }
-  void RowChanged(Table&, int) override { changed_(); }
-  void CurrentChanged(Table&) override { changed_(); }
-  void StateChanged(Table&) override {}
-
- private:
-  Table& table_;
-  std::function<void()> changed_;
-};
 
 EpochView::EpochView(EpochSheet& sheet, const EllipsoidSheet& ellipsoids, CommandList& commands,
                      QWidget* parent)
@@ -95,11 +81,11 @@ EpochView::EpochView(EpochSheet& sheet, const EllipsoidSheet& ellipsoids, Comman
   layout->addWidget(BuildControls());
   layout->addWidget(BuildGrid(), 1);
 
-  noktaWatch_ = std::make_unique<TableWatch>(sheet_.Nokta(), [this] {
+  noktaWatch_ = std::make_unique<TableWatch>(sheet_.Nokta(), kControlEvents, [this] {
     ShowCurrentEllipsoid();
     ClearDerivedSoon();
   });
-  elipsoidWatch_ = std::make_unique<TableWatch>(ellipsoids_.Elipsoid(), [this] {
+  elipsoidWatch_ = std::make_unique<TableWatch>(ellipsoids_.Elipsoid(), kControlEvents, [this] {
     FillEllipsoidList();
     ShowCurrentEllipsoid();
   });
@@ -124,8 +110,8 @@ void EpochView::ClearDerivedSoon() {
 
 void EpochView::BuildActions(CommandList& commands) {
   EpochSheet& s = sheet_;
-  actNoktaOku = AddCommand(commands, this, "actNoktaOku", QString(),
-                           [&s] { s.actNoktaOkuExecute(); });
+  actNoktaOku =
+      AddCommand(commands, this, "actNoktaOku", QString(), [&s] { s.actNoktaOkuExecute(); });
   actNoktaOku->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
   actOtele = AddCommand(
       commands, this, "actOtele", QString(), [&s] { s.actOteleExecute(); },
@@ -135,8 +121,8 @@ void EpochView::BuildActions(CommandList& commands) {
       [&s] { s.actCalculateCogAndGridCoordinatesExecute(); },
       [&s] { return s.actCalculateCogAndGridCoordinatesUpdate(); });
   actSaveNokta = AddCommand(
-      commands, this, "actSaveNokta", Q(s.actSaveNoktaCaption()),
-      [&s] { s.actSaveNoktaExecute(); }, [&s] { return s.actSaveNoktaUpdate(); });
+      commands, this, "actSaveNokta", Q(s.actSaveNoktaCaption()), [&s] { s.actSaveNoktaExecute(); },
+      [&s] { return s.actSaveNoktaUpdate(); });
   actSaveNokta->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   actSendToExcel = AddCommand(
       commands, this, "actSendToExcel", QStringLiteral("Excel'e Gönder"),

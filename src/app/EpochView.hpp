@@ -21,6 +21,7 @@
 
 namespace revevora {
 
+class TableWatch;
 class BandHeaderView;
 class CommandList;
 class DataGrid;
@@ -85,8 +86,6 @@ class EpochView : public QWidget {
   static QDate EmptyDate() { return OptionalDateEdit::EmptyDate(); }
 
  private:
-  class TableWatch;
-
   QWidget* BuildControls();
   QWidget* BuildGrid();
   void BuildActions(CommandList& commands);

@@ -25,6 +25,7 @@
 #include "app/ViewSupport.hpp"
 #include "data/Field.hpp"
 #include "data/Table.hpp"
+#include "data/TableWatch.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "pointfiles/NumberText.hpp"
 #include "sheets/JeoFormatSheet.hpp"
@@ -265,24 +266,6 @@ std::vector<BandSpec> SiraliBands() {
 
 }  // namespace
 
-// Follows a table for the controls outside the grids.
-class JeoFormatView::TableWatch : public TableListener {
- public:
-  TableWatch(Table& table, std::function<void()> changed)
-      : table_(table), changed_(std::move(changed)) {
-    table_.AddListener(this);
-  }
-  ~TableWatch() override { table_.RemoveListener(this); }
-  void TableReset(Table&) override { changed_(); }
-  void RowChanged(Table&, int) override { changed_(); }
-  void CurrentChanged(Table&) override { changed_(); }
-  void StateChanged(Table&) override {}
-
- private:
-  Table& table_;
-  std::function<void()> changed_;
-};
-
 JeoFormatView::JeoFormatView(JeoFormatSheet& sheet, CommandList& commands, QWidget* parent)
     : QWidget(parent), sheet_(sheet) {
   BuildActions(commands);
@@ -291,7 +274,9 @@ JeoFormatView::JeoFormatView(JeoFormatSheet& sheet, CommandList& commands, QWidg
   layout->addWidget(BuildTop());
   layout->addWidget(BuildStaff());
   layout->addWidget(BuildViews(), 1);
-  staffWatch_ = std::make_unique<TableWatch>(sheet_.Gorevliler(), [this] { ShowStaff(); });
+  staffWatch_ = std::make_unique<TableWatch>(
+      sheet_.Gorevliler(), TableWatch::kReset | TableWatch::kRow | TableWatch::kCurrent,
+      [this] { ShowStaff(); });
   sheet_.OnValuesChanged = [this] { ShowValues(); };
   ShowValues();
   ShowStaff();

@@ -20,6 +20,7 @@
 
 namespace revevora {
 
+class TableWatch;
 class CommandList;
 class DataGrid;
 class GridNavigator;
@@ -85,7 +86,6 @@ class JeoFormatView : public QWidget {
   void ShowStaff();
   void ColumnFilterMenu(int view, int logicalIndex, const QPoint& at);
 
-  class TableWatch;
   JeoFormatSheet& sheet_;
   std::unique_ptr<TableWatch> staffWatch_;
   CommandList* commandsForNavigator_ = nullptr;

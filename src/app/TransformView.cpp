@@ -28,14 +28,6 @@ constexpr const char* kEmptyText = "<Gösterilebilecek bir veri henüz yok>";
 // Columns of the points grid, in band order.
 enum PointColumn { cSec, cNokNo, cX1, cY1, cX2, cY2, cUyusumlu, cVX, cVY, cT, cTy, cC };
 
-QLabel* Caption(const char* text, QWidget* parent) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
-
 }  // namespace
 
 TransformView::TransformView(TransformSheet& sheet, CommandList& commands, QWidget* parent)
@@ -236,7 +228,7 @@ QWidget* TransformView::BuildPoints() {
   auto* panel = new QWidget(this);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(Caption("Ortak Noktalar", panel));
+  layout->addWidget(GridCaption("Ortak Noktalar", panel));
   grdHelmert = new DataGrid(panel);
   grdHelmert->setObjectName(QStringLiteral("grdHelmert"));
   grdHelmert->AllowAppend = true;
@@ -371,7 +363,7 @@ QWidget* TransformView::BuildResults() {
   auto* panel = new QWidget(this);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(Caption("Dönüşüm Sonuçları", panel));
+  layout->addWidget(GridCaption("Dönüşüm Sonuçları", panel));
   grdSonucHelmert = new QTreeView(panel);
   grdSonucHelmert->setObjectName(QStringLiteral("grdSonucHelmert"));
   grdSonucHelmert->setUniformRowHeights(true);  // a million rows scroll smoothly

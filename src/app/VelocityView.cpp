@@ -63,14 +63,6 @@ DataGrid* MakeGrid(const char* name, QWidget* parent) {
   return grid;
 }
 
-QLabel* Caption(const char* text, QWidget* parent) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
-  return label;
-}
-
 }  // namespace
 
 VelocityView::VelocityView(VelocitySheet& sheet, CommandList& commands, QWidget* parent)
@@ -208,7 +200,7 @@ QWidget* VelocityView::BuildNewPoints() {
   tlbYeniNokta->addWidget(edOlcuEpok);
   layout->addWidget(tlbYeniNokta);
 
-  layout->addWidget(Caption("Hızı Kestirilecek Noktanın", panel));
+  layout->addWidget(GridCaption("Hızı Kestirilecek Noktanın", panel));
   grdHizYeniNokta = MakeGrid("grdHizYeniNokta", panel);
   yeniNoktaModel = new TableModel(sheet_.YeniNokta(),
                                   {{"SEC", QString(), true},
@@ -263,7 +255,7 @@ QWidget* VelocityView::BuildReferences() {
   tlbTutga->addWidget(edTutgaRefEpok);
   layout->addWidget(tlbTutga);
 
-  layout->addWidget(Caption("Hız Kestiriminde Kullanılacak Tutga Noktalarının", panel));
+  layout->addWidget(GridCaption("Hız Kestiriminde Kullanılacak Tutga Noktalarının", panel));
   grdTutga = MakeGrid("grdTutga", panel);
   tutgaModel = new TableModel(sheet_.Tutga(),
                               {{"SEC", QString(), true},
@@ -307,7 +299,7 @@ QWidget* VelocityView::BuildReport() {
   tlbRapor->addWidget(cbKestirmeYontemi);
   layout->addWidget(tlbRapor);
 
-  layout->addWidget(Caption("Hız Kestirim Hesap Raporu", panel));
+  layout->addWidget(GridCaption("Hız Kestirim Hesap Raporu", panel));
   grdHizKestirSonuc = MakeGrid("grdHizKestirSonuc", panel);
   sonucModel = new VelocityTableModel(
       sheet_.Sonuc(),

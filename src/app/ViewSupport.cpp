@@ -10,6 +10,14 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, QWidget* buddy) {
   return label;
 }
 
+QLabel* GridCaption(const char* text, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
 QToolButton* ActionButton(QAction* action, const char* name, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -19,9 +27,8 @@ QToolButton* ActionButton(QAction* action, const char* name, QWidget* parent) {
   return button;
 }
 
-QAction* AddCommand(CommandList& commands, QObject* owner, const char* name,
-                    const QString& caption, std::function<void()> execute,
-                    std::function<bool()> rule) {
+QAction* AddCommand(CommandList& commands, QObject* owner, const char* name, const QString& caption,
+                    std::function<void()> execute, std::function<bool()> rule) {
   auto* action = new QAction(caption, owner);
   action->setObjectName(QString::fromLatin1(name));
   QObject::connect(action, &QAction::triggered, owner,

@@ -31,13 +31,15 @@ inline QString Q(const std::string& text) { return QString::fromStdString(text);
 // A label; with a buddy, its mnemonic and clicks go to that control.
 QLabel* MakeLabel(const QString& text, QWidget* parent, QWidget* buddy = nullptr);
 
+// The bold caption above a grid.
+QLabel* GridCaption(const char* text, QWidget* parent);
+
 // A flat tool button showing `action` with its text beside the icon.
 QToolButton* ActionButton(QAction* action, const char* name, QWidget* parent);
 
 // The action `name` with `caption`: its trigger runs `execute` guarded, and a rule,
 // when given, decides at idle moments whether it is enabled. Rules only read.
-QAction* AddCommand(CommandList& commands, QObject* owner, const char* name,
-                    const QString& caption, std::function<void()> execute,
-                    std::function<bool()> rule = {});
+QAction* AddCommand(CommandList& commands, QObject* owner, const char* name, const QString& caption,
+                    std::function<void()> execute, std::function<bool()> rule = {});
 
 }  // namespace revevora

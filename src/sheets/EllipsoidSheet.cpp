@@ -7,36 +7,20 @@
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
+#include "data/TableWatch.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/UserInterface.hpp"
 
 namespace revevora {
 
-// Forgets the list of choices whenever the table's rows change.
-class EllipsoidSheet::Watch : public TableListener {
- public:
-  Watch(Table& table, std::optional<std::vector<Choice>>& choices)
-      : table_(table), choices_(choices) {
-    table_.AddListener(this);
-  }
-  ~Watch() override { table_.RemoveListener(this); }
-  Watch(const Watch&) = delete;
-  Watch& operator=(const Watch&) = delete;
-  void TableReset(Table&) override { choices_.reset(); }
-  void RowChanged(Table&, int) override { choices_.reset(); }
-  void CurrentChanged(Table&) override {}
-  void StateChanged(Table&) override {}
-
- private:
-  Table& table_;
-  std::optional<std::vector<Choice>>& choices_;
-};
-
 EllipsoidSheet::EllipsoidSheet(Program& program, UserInterface& ui)
     : program_(program),
       ui_(ui),
-      watch_(std::make_unique<Watch>(program.Db().tbElipsoid, choices_)) {
+      // The list of choices is forgotten whenever the table's rows change.
+      watch_(std::make_unique<TableWatch>(program.Db().tbElipsoid,
+                                          TableWatch::kReset | TableWatch::kRow,
+                                          [this] { choices_.reset(); })) {
   // tbElipsoidlerEksantrisite_1GetText, for both eccentricities: an empty value
   // shows as zero in the pattern. The edit text of an empty value stays empty, so
   // that opening its cell does not turn it into a zero.
@@ -74,7 +58,8 @@ const std::vector<EllipsoidSheet::Choice>& EllipsoidSheet::Choices() const {
       query.SetSQL("select ID, ADI from Elipsoid order by ID");
       query.Open();
       for (query.First(); !query.Eof(); query.Next()) {
-        choices.push_back({query.AsInteger("ID"), query.IsNull("ADI") ? "" : query.AsString("ADI")});
+        choices.push_back(
+            {query.AsInteger("ID"), query.IsNull("ADI") ? "" : query.AsString("ADI")});
       }
     }
     choices_ = std::move(choices);
@@ -108,9 +93,8 @@ TEllipsoidParams EllipsoidSheet::GetElipsoidParams(std::int64_t id) const {
     return query.IsNull(column) ? std::numeric_limits<long double>::quiet_NaN()
                                 : static_cast<long double>(query.AsFloat(column));
   };
-  return MakeEllipsoidParams(stored("Byk_Eksen_a"), stored("BasiklikTersi"),
-                             stored("Kck_Eksen_b"), stored("Eksantrisite_1"),
-                             stored("Eksantrisite_2"));
+  return MakeEllipsoidParams(stored("Byk_Eksen_a"), stored("BasiklikTersi"), stored("Kck_Eksen_b"),
+                             stored("Eksantrisite_1"), stored("Eksantrisite_2"));
 }
 
 void EllipsoidSheet::btnDefaltAyarlarClick() {

@@ -16,6 +16,7 @@
 
 namespace revevora {
 
+class TableWatch;
 class Program;
 class Table;
 class UserInterface;
@@ -65,11 +66,9 @@ class EllipsoidSheet {
   void btnDefaltAyarlarClick();
 
  private:
-  class Watch;
-
   Program& program_;
   UserInterface& ui_;
-  std::unique_ptr<Watch> watch_;
+  std::unique_ptr<TableWatch> watch_;
   mutable std::optional<std::vector<Choice>> choices_;  // rebuilt after a change
 };
 

@@ -9,6 +9,7 @@
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
+#include "data/TableWatch.hpp"
 #include "geodesy/AngleText.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "geodesy/Ellipsoid.hpp"
@@ -43,30 +44,14 @@ bool HasValue(Table& table, const char* column) {
 
 }  // namespace
 
-// Tells the sheet when NOKTA's rows change (a refresh after a statement, a post,
-// an opening), which is when derived values may be back.
-class EpochSheet::NoktaWatch : public TableListener {
- public:
-  NoktaWatch(Table& table, bool& changed) : table_(table), changed_(changed) {
-    table_.AddListener(this);
-  }
-  ~NoktaWatch() override { table_.RemoveListener(this); }
-  NoktaWatch(const NoktaWatch&) = delete;
-  NoktaWatch& operator=(const NoktaWatch&) = delete;
-  void TableReset(Table&) override { changed_ = true; }
-  void RowChanged(Table&, int) override { changed_ = true; }
-  void CurrentChanged(Table&) override {}
-  void StateChanged(Table&) override { changed_ = true; }
-
- private:
-  Table& table_;
-  bool& changed_;
-};
-
 EpochSheet::EpochSheet(Program& program, UserInterface& ui)
     : program_(program),
       ui_(ui),
-      noktaWatch_(std::make_unique<NoktaWatch>(program.Db().tbNokta, derivedMayRemain_)) {
+      // NOKTA's rows changing (a refresh after a statement, a post, an opening) is
+      // when derived values may be back.
+      noktaWatch_(std::make_unique<TableWatch>(
+          program.Db().tbNokta, TableWatch::kReset | TableWatch::kRow | TableWatch::kState,
+          [this] { derivedMayRemain_ = true; })) {
   Table& nokta = Nokta();
   nokta.AfterOpen.Add([this](Table& table) {
     BindNokta(table);

@@ -37,6 +37,7 @@
 
 namespace revevora {
 
+class TableWatch;
 class Program;
 class Table;
 class TableReportSource;
@@ -202,11 +203,9 @@ class EpochSheet {
   bool SheetKey(const TableReportSource& source, const std::string& field, CellValue& value,
                 bool subSheet) const;
 
-  class NoktaWatch;
-
   Program& program_;
   UserInterface& ui_;
-  std::unique_ptr<NoktaWatch> noktaWatch_;
+  std::unique_ptr<TableWatch> noktaWatch_;
   // Whether derived values may be left that the source check would clear: false
   // after a clearing, true again when NOKTA's rows change.
   bool derivedMayRemain_ = true;
