@@ -226,74 +226,56 @@ void ApplyDependants(TransformSheet& sheet, const char* box,
 
 }  // namespace
 
-void TransformSheet::cbParamM0Click() {
-  ApplyDependants(*this, "cbParamM0", [this](const char* n, bool e) { SetEnabled(n, e); });
+bool TransformSheet::CriterionBoxClicked(const char* box, TCriterion criterion) {
+  ApplyDependants(*this, box, [this](const char* n, bool e) { SetEnabled(n, e); });
+  const bool ticked = Checked(box);
   TCriteria c = Engine().Criteria();
-  c.Set(crM0, Checked("cbParamM0"));
+  c.Set(criterion, ticked);
   Engine().SetCriteria(c);
-  if (Checked("cbParamM0")) Engine().CompareParams().M0Limit = EditValue("edParamM0", 0) / 100.0;
+  return ticked;
+}
+
+void TransformSheet::CriterionChanged() {
   ClearHelmertSonuc();
   Changed();
+}
+
+void TransformSheet::cbParamM0Click() {
+  if (CriterionBoxClicked("cbParamM0", crM0))
+    Engine().CompareParams().M0Limit = EditValue("edParamM0", 0) / 100.0;
+  CriterionChanged();
 }
 
 void TransformSheet::cbParamOlcekClick() {
-  ApplyDependants(*this, "cbParamOlcek", [this](const char* n, bool e) { SetEnabled(n, e); });
-  TCriteria c = Engine().Criteria();
-  c.Set(crOlcek, Checked("cbParamOlcek"));
-  Engine().SetCriteria(c);
-  if (Checked("cbParamOlcek")) Engine().CompareParams().OlcekLimit = EditValue("edParamOlcek", 0);
-  ClearHelmertSonuc();
-  Changed();
+  if (CriterionBoxClicked("cbParamOlcek", crOlcek))
+    Engine().CompareParams().OlcekLimit = EditValue("edParamOlcek", 0);
+  CriterionChanged();
 }
 
 void TransformSheet::cbParamMaxDuzeltmeClick() {
-  ApplyDependants(*this, "cbParamMaxDuzeltme", [this](const char* n, bool e) { SetEnabled(n, e); });
-  TCriteria c = Engine().Criteria();
-  c.Set(crMaxDuzeltme, Checked("cbParamMaxDuzeltme"));
-  Engine().SetCriteria(c);
-  if (Checked("cbParamMaxDuzeltme"))
+  if (CriterionBoxClicked("cbParamMaxDuzeltme", crMaxDuzeltme))
     Engine().CompareParams().DuzeltmeLimit = EditValue("edParamDuzeltme", 0) / 100.0;
-  ClearHelmertSonuc();
-  Changed();
+  CriterionChanged();
 }
 
 void TransformSheet::cbParamMaxNokClick() {
-  ApplyDependants(*this, "cbParamMaxNok", [this](const char* n, bool e) { SetEnabled(n, e); });
-  TCriteria c = Engine().Criteria();
-  c.Set(crMaxNok, Checked("cbParamMaxNok"));
-  Engine().SetCriteria(c);
-  if (Checked("cbParamMaxNok")) SetMaxMinNokAdedi();
-  ClearHelmertSonuc();
-  Changed();
+  if (CriterionBoxClicked("cbParamMaxNok", crMaxNok)) SetMaxMinNokAdedi();
+  CriterionChanged();
 }
 
 void TransformSheet::cbParamMinNokClick() {
-  ApplyDependants(*this, "cbParamMinNok", [this](const char* n, bool e) { SetEnabled(n, e); });
-  TCriteria c = Engine().Criteria();
-  c.Set(crMinNok, Checked("cbParamMinNok"));
-  Engine().SetCriteria(c);
-  if (Checked("cbParamMinNok")) SetMaxMinNokAdedi();
-  ClearHelmertSonuc();
-  Changed();
+  if (CriterionBoxClicked("cbParamMinNok", crMinNok)) SetMaxMinNokAdedi();
+  CriterionChanged();
 }
 
 void TransformSheet::cbParamZorunluClick() {
-  ApplyDependants(*this, "cbParamZorunlu", [this](const char* n, bool e) { SetEnabled(n, e); });
-  TCriteria c = Engine().Criteria();
-  c.Set(crZorunlu, Checked("cbParamZorunlu"));
-  Engine().SetCriteria(c);
-  if (Checked("cbParamZorunlu")) SetMaxMinNokAdedi();
-  ClearHelmertSonuc();
-  Changed();
+  if (CriterionBoxClicked("cbParamZorunlu", crZorunlu)) SetMaxMinNokAdedi();
+  CriterionChanged();
 }
 
 void TransformSheet::cbTumuUyusumluClick() {
-  ApplyDependants(*this, "cbTumuUyusumlu", [this](const char* n, bool e) { SetEnabled(n, e); });
-  TCriteria c = Engine().Criteria();
-  c.Set(crTumuUyusumlu, Checked("cbTumuUyusumlu"));
-  Engine().SetCriteria(c);
-  ClearHelmertSonuc();
-  Changed();
+  CriterionBoxClicked("cbTumuUyusumlu", crTumuUyusumlu);
+  CriterionChanged();
 }
 
 void TransformSheet::SetMaxMinNokAdedi() {

@@ -34,6 +34,7 @@ class Database;
 class Program;
 class Table;
 class TDonusum2D;
+enum TCriterion : std::uint8_t;
 
 class TransformSheet {
  public:
@@ -234,6 +235,12 @@ class TransformSheet {
                       long double TY) const;
 
  private:
+  // The common part of the criteria boxes' clicks: the box's dependants enabled
+  // with it and its criterion set in the engine; answers whether it is ticked.
+  bool CriterionBoxClicked(const char* box, TCriterion criterion);
+  // After any criterion changed: the results no longer belong to the criteria.
+  void CriterionChanged();
+
   // A switch-off for one scope: the sheet's own writes must not run the row edit
   // or the scroll reaction, also when they end by an exception.
   class Suspend {
