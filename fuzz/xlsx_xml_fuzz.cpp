@@ -1,6 +1,7 @@
 // The workbook XML itself: mutated zip files rarely get past the checksums, so
-// this target packs a sound package around one mutated part. The first byte
-// chooses the part of the base workbook that the rest of the input replaces.
+// this target packs a sound package around one mutated member. The first byte
+// chooses the member of the base workbook that the rest of the input replaces;
+// the seeds are named after the member they replace (seed-styles.xml …).
 #include <zip.h>
 
 #include "WorkbookExercise.hpp"

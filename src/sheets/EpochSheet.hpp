@@ -10,12 +10,11 @@
 // decimal years; ENLEM and BOYLAM in radians; GridX the northing, GridY the easting
 // (false easting 500000 m), all lengths in metres.
 //
-// Departures from the behaviour the archives were computed with, each for a fault:
+// What keeps the computation sound:
 // - Without a zone the grid coordinates are not computed (they stay empty and the
-//   user is told), instead of being computed on the central meridian 21°, which is
-//   outside the zone list.
+//   user is told): there is no central meridian to compute them on.
 // - A row without source coordinates (a row read without velocities, after a shift)
-//   gets empty derived values instead of stopping the whole run on a division by
+//   gets empty derived values rather than stopping the whole run on a division by
 //   zero; rows are written only after every row has been computed, so a failure
 //   leaves NOKTA as it was.
 //

@@ -21,10 +21,10 @@
 // (the WGS84 columns are on that ellipsoid whatever another sheet uses); when the
 // Elipsoid table has no row named GRS80, on its current row.
 //
-// Departures from the behaviour the archives were computed with, each for a fault:
+// What keeps the table and the forms sound:
 // - The common report keys answer from the record being filled when jeoFormat is
-//   the report's table (they used to read the table's cursor, which the report walk
-//   does not move, so every row repeated one point).
+//   the report's table: the report walk does not move the table's cursor, so a
+//   key read from the cursor would repeat one point on every row.
 // - "Paftaları Hesapla" computes every row before writing any: a point outside the
 //   map series stops it with a message naming the point and changes nothing.
 // - A geodetic-format file is read as data, not run as SQL (see JdfFile), and a
