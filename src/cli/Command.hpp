@@ -1,14 +1,19 @@
 #pragma once
 // What every command of revevora-cli shares: its exit statuses, the usage error of
-// its arguments, and the frame that turns parsing, help and refusals into those
-// statuses, so that every command answers a mistake in the same words.
+// its arguments, the frame that turns parsing, help and refusals into those
+// statuses, the check of a target's folder and the temporary workbook, so that
+// every command answers a mistake in the same words and leaves nothing behind.
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 
 namespace revevora {
 
@@ -20,6 +25,45 @@ inline constexpr int kExitUsage = 2;
 class UsageError : public Error {
  public:
   using Error::Error;
+};
+
+// Input the command refuses (a file, a value, a missing folder): exit 1.
+class Refused : public Error {
+ public:
+  using Error::Error;
+};
+
+// A target in a folder that is not there would fail only after other files were
+// written; commands refuse it first, while nothing is.
+inline void CheckTargetFolder(const std::optional<std::filesystem::path>& target) {
+  if (!target) return;
+  const std::filesystem::path folder = target->parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+    throw Refused("'" + PathText(*target) + "' yazılamaz: '" + PathText(folder) + "' klasörü yok");
+}
+
+// A filled workbook in the temporary folder, removed when the command is done with
+// it, whether its copy to the user's file succeeded or not.
+class TemporaryWorkbook {
+ public:
+  TemporaryWorkbook() = default;
+  ~TemporaryWorkbook() { Remove(); }
+  TemporaryWorkbook(const TemporaryWorkbook&) = delete;
+  TemporaryWorkbook& operator=(const TemporaryWorkbook&) = delete;
+
+  void Set(std::filesystem::path file) {
+    Remove();
+    file_ = std::move(file);
+  }
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  void Remove() {
+    std::error_code ignored;
+    if (!file_.empty()) std::filesystem::remove(file_, ignored);
+  }
+  std::filesystem::path file_;
 };
 
 // Parses `args` with `parse` (which throws UsageError), prints `help` for --help,

@@ -78,11 +78,6 @@ struct Options {
   bool help = false;
 };
 
-class Refused : public Error {
- public:
-  using Error::Error;
-};
-
 double ParseOptionNumber(const std::string& option, const std::string& text) {
   const auto number = ParseNumber(text, '.');
   if (!number || !std::isfinite(static_cast<double>(*number)))
@@ -231,38 +226,20 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
                           "bir dilim)"
                         : "Yazılacak kartezyen koordinat yok: önce ötelenmelidir (--shift)");
   }
-  std::filesystem::path workbook;
+  TemporaryWorkbook workbook;
   if (o.xlsx) {
     if (!sheet.ColumnHasValues(view == EpochSheet::kGrid ? "ENLEM" : "X2"))
       throw Refused(view == EpochSheet::kGrid
                         ? "Rapor için coğrafi koordinat yok: önce hesaplanmalıdır (--compute)"
                         : "Rapor için ötelenmiş koordinat yok: önce ötelenmelidir (--shift)");
-    workbook = sheet.BuildExcelReport(view);
+    workbook.Set(sheet.BuildExcelReport(view));
   }
-
-  // A target in a folder that is not there would fail only after the other file
-  // was written; refuse it now, while nothing is.
-  for (const auto* target : {&o.out, &o.xlsx}) {
-    if (!*target) continue;
-    const std::filesystem::path folder = (*target)->parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-      throw Refused("'" + PathText(**target) + "' yazılamaz: '" + PathText(folder) +
-                    "' klasörü yok");
-  }
+  CheckTargetFolder(o.out);
+  CheckTargetFolder(o.xlsx);
 
   // Everything is checked; now the files.
-  try {
-    if (o.out) sheet.WriteCoordinateFile(*o.out, view);
-    if (o.xlsx) CopyFileByStream(workbook, *o.xlsx);
-  } catch (...) {
-    if (!workbook.empty()) std::filesystem::remove(workbook);
-    throw;
-  }
-  if (!workbook.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(workbook, ignored);
-  }
+  if (o.out) sheet.WriteCoordinateFile(*o.out, view);
+  if (o.xlsx) CopyFileByStream(workbook.File(), *o.xlsx);
   WriteTableCsv(nokta, out);
   out.flush();
   return kExitDone;

@@ -62,11 +62,6 @@ struct Options {
   bool help = false;
 };
 
-class Refused : public Error {
- public:
-  using Error::Error;
-};
-
 Options Parse(const std::vector<std::string>& args) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -110,13 +105,6 @@ Options Parse(const std::vector<std::string>& args) {
   return o;
 }
 
-void CheckFolder(const std::filesystem::path& target) {
-  const std::filesystem::path folder = target.parent_path();
-  std::error_code ec;
-  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-    throw Refused("'" + PathText(target) + "' yazılamaz: '" + PathText(folder) + "' klasörü yok");
-}
-
 int Run(const Options& o, const std::filesystem::path& programFolder, std::ostream& out,
         std::ostream& err) {
   CliUserInterface ui(err);
@@ -143,38 +131,29 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
     }
   }
 
-  for (const auto* target : {&o.saveJdf, &o.out})
-    if (*target) CheckFolder(**target);
+  CheckTargetFolder(o.saveJdf);
+  CheckTargetFolder(o.out);
 
-  std::filesystem::path workbook;
+  TemporaryWorkbook workbook;
   if (o.form) {
     if (jeo.IsEmpty()) throw Refused("Forma yazılacak nokta yok: tablo boş");
     if (*o.form == "tkgm-a4") {
       const auto book = sheet.BuildTkgmA4Workbook(o.sheet50);
       if (!book) return kExitRefused;  // the message went to standard error
-      workbook = *book;
+      workbook.Set(*book);
     } else {
-      workbook = sheet.BuildFormReport(*o.form == "hgk"    ? JeoFormatSheet::kFormHgk
-                                       : *o.form == "tkgm" ? JeoFormatSheet::kFormTkgm
-                                                           : JeoFormatSheet::kFormSirali);
+      workbook.Set(sheet.BuildFormReport(*o.form == "hgk"    ? JeoFormatSheet::kFormHgk
+                                         : *o.form == "tkgm" ? JeoFormatSheet::kFormTkgm
+                                                             : JeoFormatSheet::kFormSirali));
     }
   }
 
   // The CSV is made before any file is written, so a failure prints and writes
   // nothing.
   std::ostringstream csv;
-  try {
-    WriteTableCsv(jeo, csv);
-    if (o.saveJdf) sheet.SaveJdf(*o.saveJdf);
-    if (o.out) CopyFileByStream(workbook, *o.out);
-  } catch (...) {
-    if (!workbook.empty()) std::filesystem::remove(workbook);
-    throw;
-  }
-  if (!workbook.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(workbook, ignored);
-  }
+  WriteTableCsv(jeo, csv);
+  if (o.saveJdf) sheet.SaveJdf(*o.saveJdf);
+  if (o.out) CopyFileByStream(workbook.File(), *o.out);
   out << csv.str();
   out.flush();
   return kExitDone;

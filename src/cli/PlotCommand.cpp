@@ -61,11 +61,6 @@ const char kHelp[] =
     "Çıkış durumu: 0 yazıldı, 1 girdi reddedildi (hiçbir dosya yazılmaz),\n"
     "2 kullanım hatası.\n";
 
-class Refused : public Error {
- public:
-  using Error::Error;
-};
-
 struct Options {
   int mode = 0;
   std::optional<std::filesystem::path> tutga, points, common, sys1, sys2, png, svg;
@@ -244,13 +239,8 @@ void EnsureGuiApplication() {
 }
 
 int Run(const Options& o, const std::filesystem::path& programFolder, std::ostream& err) {
-  for (const auto& file : {o.png, o.svg}) {
-    if (!file) continue;
-    const std::filesystem::path folder = file->parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-      throw Refused("'" + PathText(*file) + "' yazılamaz: '" + PathText(folder) + "' klasörü yok");
-  }
+  CheckTargetFolder(o.png);
+  CheckTargetFolder(o.svg);
   CliUserInterface ui(err);
   Program program(ui);
   const Separators sep = o.decimal == ',' ? kTurkishSeparators : kPointSeparators;

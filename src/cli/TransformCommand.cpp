@@ -72,11 +72,6 @@ const char kHelp[] =
     "\n"
     "Çıkış durumu: 0 tamam, 1 girdi reddedildi (dosya yazılmaz), 2 kullanım hatası.\n";
 
-class Refused : public Error {
- public:
-  using Error::Error;
-};
-
 struct Options {
   std::optional<std::filesystem::path> common, sys1, sys2, restore;
   std::optional<int> kind;
@@ -197,14 +192,6 @@ Options Parse(const std::vector<std::string>& args) {
   return o;
 }
 
-void CheckFolder(const std::optional<std::filesystem::path>& file) {
-  if (!file) return;
-  const std::filesystem::path folder = file->parent_path();
-  std::error_code ec;
-  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-    throw Refused("'" + PathText(*file) + "' yazılamaz: '" + PathText(folder) + "' klasörü yok");
-}
-
 // The row index of every named point; every name must be a row of HELMERT2D.
 std::vector<int> RowsOf(Table& h, const std::vector<std::string>& names) {
   std::vector<int> rows;
@@ -225,7 +212,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   Program program(ui);
   StartCommandLineProgram(program, programFolder,
                           o.decimal == ',' ? kTurkishSeparators : kPointSeparators);
-  for (const auto* file : {&o.dns, &o.dnsReverse, &o.backup, &o.xlsx}) CheckFolder(*file);
+  for (const auto* file : {&o.dns, &o.dnsReverse, &o.backup, &o.xlsx}) CheckTargetFolder(*file);
   TransformSheet& sheet = program.Transform();
   if (o.threads) program.Donusum()->SetThreadCount(*o.threads);
   Table& h = program.Db().tbHelmert;
@@ -289,16 +276,9 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   if (o.dns) sheet.SaveDns(*o.dns);
   if (o.dnsReverse) sheet.SaveDnsReverse(*o.dnsReverse);
   if (o.xlsx) {
-    const std::filesystem::path workbook = sheet.BuildExcelReport();
-    try {
-      CopyFileByStream(workbook, *o.xlsx);
-    } catch (...) {
-      std::error_code ignored;
-      std::filesystem::remove(workbook, ignored);
-      throw;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(workbook, ignored);
+    TemporaryWorkbook workbook;
+    workbook.Set(sheet.BuildExcelReport());
+    CopyFileByStream(workbook.File(), *o.xlsx);
   }
   if (o.backup) sheet.SaveBackup(*o.backup);
   WriteTableCsv(h, out);

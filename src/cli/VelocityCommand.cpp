@@ -73,11 +73,6 @@ struct Options {
   bool help = false;
 };
 
-class Refused : public Error {
- public:
-  using Error::Error;
-};
-
 double OptionNumber(const std::string& option, const std::string& text) {
   const auto number = ParseNumber(text, '.');
   if (!number || !std::isfinite(static_cast<double>(*number)))
@@ -243,21 +238,11 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
       o.method == 0 ? sheet.EstimateByWeightedAverage() : sheet.EstimateBySurfacePolynomial();
   if (rows == 0) throw Refused("Hiçbir noktanın hızı kestirilemedi");
 
-  std::filesystem::path workbook;
   if (o.out) {
-    const std::filesystem::path folder = o.out->parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-      throw Refused("'" + PathText(*o.out) + "' yazılamaz: '" + PathText(folder) + "' klasörü yok");
-    workbook = sheet.BuildExcelReport();
-    try {
-      CopyFileByStream(workbook, *o.out);
-    } catch (...) {
-      std::filesystem::remove(workbook);
-      throw;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(workbook, ignored);
+    CheckTargetFolder(o.out);
+    TemporaryWorkbook workbook;
+    workbook.Set(sheet.BuildExcelReport());
+    CopyFileByStream(workbook.File(), *o.out);
   }
   if (o.toEpochSheet) {
     sheet.actHiziKestirilenleriAktarExecute();

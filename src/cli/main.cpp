@@ -7,10 +7,10 @@
 #include "cli/CliProgram.hpp"
 #include "cli/EpochCommand.hpp"
 #include "cli/JeoFormatCommand.hpp"
+#include "cli/TransformCommand.hpp"
+#include "cli/VelocityCommand.hpp"
 #include "common/Text.hpp"
 #include "sheets/Program.hpp"
-#include "cli/VelocityCommand.hpp"
-#include "cli/TransformCommand.hpp"
 #ifdef REVEVORA_CLI_PLOT
 #include "cli/PlotCommand.hpp"
 #endif

@@ -15,16 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliRun.hpp"
 #include "support/WorkbookReadBack.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -37,65 +33,14 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using test::Slurp;
+using Result = test::CliResult;
 
-class CliTest : public ::testing::Test {
+class CliTest : public test::CliFolderTest {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder = fs::temp_directory_path() /
-             ("revevora-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  Result Run(const std::string& arguments) {
-    const std::string command = "'" REVEVORA_PROGRAM_DIR "/revevora-cli' " + arguments + " >'" +
-                                (folder / "stdout").string() + "' 2>'" +
-                                (folder / "stderr").string() + "'";
-    const int raw = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(folder / "stdout");
-    r.err = Slurp(folder / "stderr");
-    return r;
-  }
   static std::string Data(const std::string& name) {
     return "'" REVEVORA_TEST_DATA_DIR "/" + name + "'";
   }
-  std::string In(const std::string& name) const { return "'" + (folder / name).string() + "'"; }
-
-  // revevora-cli with exactly these arguments, no shell between (names may hold
-  // quotes and anything else a file name may).
-  Result Exec(const std::vector<std::string>& arguments) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      std::vector<char*> argv;
-      std::string program = REVEVORA_PROGRAM_DIR "/revevora-cli";
-      argv.push_back(program.data());
-      std::vector<std::string> copies = arguments;
-      for (std::string& a : copies) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      if (!std::freopen((folder / "stdout").c_str(), "w", stdout) ||
-          !std::freopen((folder / "stderr").c_str(), "w", stderr))
-        ::_exit(127);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int raw = 0;
-    ::waitpid(pid, &raw, 0);
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(folder / "stdout");
-    r.err = Slurp(folder / "stderr");
-    return r;
-  }
-
-  fs::path folder;
 };
 
 // The CSV lines by point number, each as its fields by column name.
@@ -195,12 +140,18 @@ TEST_F(CliTest, RefusedInputWritesNothing) {
            In("yok/r.xlsx"),
        "klasörü yok"},
   };
+  // The tool's temporary workbooks go to a folder of the test's own, which a
+  // refusal must leave empty (the report is built before the targets are checked).
+  const fs::path temporary = folder / "tmp";
+  fs::create_directories(temporary);
+  const std::string tmpdir = "TMPDIR='" + temporary.string() + "' ";
   for (const auto& c : cases) {
-    const Result r = Run(c.arguments);
+    const Result r = Run(c.arguments, tmpdir);
     EXPECT_EQ(r.status, 1) << c.arguments;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "") << c.arguments;
     EXPECT_FALSE(fs::exists(folder / "o.txt")) << c.arguments;
+    EXPECT_TRUE(fs::is_empty(temporary)) << c.arguments;
   }
 }
 

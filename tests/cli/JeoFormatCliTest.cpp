@@ -11,54 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliRun.hpp"
 #include "support/WorkbookReadBack.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
 // 39°55'12"N 32°51'20"E and 38°05'30"N 27°11'10"E on GRS80 (see the sheet's tests).
 constexpr const char* kPoints =
     "N1 4115446.9784 2657875.9033 4071754.5839 0.01 0.02 0.03 2005.0\r\n"
     "N2 4470911.6331 2296366.6104 3913462.9407 0.01 0.02 0.03 2005.0\r\n";
 
-class JeoFormatCliTest : public ::testing::Test {
+using test::Slurp;
+using Result = test::CliResult;
+
+class JeoFormatCliTest : public test::CliFolderTest {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder = fs::temp_directory_path() /
-             ("revevora-jeo-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    CliFolderTest::SetUp();
     std::ofstream(folder / "points.txt", std::ios::binary) << kPoints;
   }
-  void TearDown() override { fs::remove_all(folder); }
-
-  std::string In(const std::string& name) const { return "'" + (folder / name).string() + "'"; }
-
-  Result Run(const std::string& arguments) {
-    const std::string command = "'" REVEVORA_PROGRAM_DIR "/revevora-cli' " + arguments + " >'" +
-                                (folder / "stdout").string() + "' 2>'" +
-                                (folder / "stderr").string() + "'";
-    const int raw = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(folder / "stdout");
-    r.err = Slurp(folder / "stderr");
-    return r;
-  }
-
-  fs::path folder;
 };
 
 TEST_F(JeoFormatCliTest, ImportSaveLoadSaveIsByteForByteAndPrintsTheTable) {

@@ -12,14 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliRun.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Width and height from a PNG's header chunk (big-endian, bytes 16 to 23).
 std::pair<unsigned, unsigned> PngSize(const std::string& bytes) {
@@ -32,14 +29,13 @@ std::pair<unsigned, unsigned> PngSize(const std::string& bytes) {
   return {u32(16), u32(20)};
 }
 
-class PlotCommandTest : public ::testing::Test {
+using test::Slurp;
+using Result = test::CliResult;
+
+class PlotCommandTest : public test::CliFolderTest {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    folder = fs::temp_directory_path() /
-             ("revevora-plot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    CliFolderTest::SetUp();
     std::ofstream(folder / "t.txt") << "T1 4121000 2652000 4069000 -0.02 0.01 0.009\n"
                                        "T2 4161000 2627000 4079000 -0.022 0.012 0.01\n"
                                        "T3 4091000 2697000 4064000 -0.018 0.009 0.008\n";
@@ -48,38 +44,12 @@ class PlotCommandTest : public ::testing::Test {
                                        "P2 502100 4401100 502110 4401120\n";
     std::ofstream(folder / "far.txt") << "F1 6378137 0 0 0 0 0\n";  // longitude 0°: no zone
   }
-  void TearDown() override { fs::remove_all(folder); }
-
-  struct Result {
-    int status = -1;
-    std::string out, err;
-  };
-  Result Exec(std::vector<std::string> arguments) {
+  // Arguments starting with "@" name files of the test's folder.
+  test::CliResult Exec(std::vector<std::string> arguments) const {
     for (std::string& a : arguments)
       if (a.rfind("@", 0) == 0) a = (folder / a.substr(1)).string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      std::vector<char*> argv;
-      std::string program = REVEVORA_PROGRAM_DIR "/revevora-cli";
-      argv.push_back(program.data());
-      for (std::string& a : arguments) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      if (!std::freopen((folder / "stdout").c_str(), "w", stdout) ||
-          !std::freopen((folder / "stderr").c_str(), "w", stderr))
-        ::_exit(127);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int raw = 0;
-    ::waitpid(pid, &raw, 0);
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(folder / "stdout");
-    r.err = Slurp(folder / "stderr");
-    return r;
+    return CliFolderTest::Exec(arguments);
   }
-
-  fs::path folder;
 };
 
 TEST_F(PlotCommandTest, WritesAPngOfTheSizeAskedFor) {
