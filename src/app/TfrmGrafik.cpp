@@ -47,9 +47,6 @@ QAction* MakeAction(QWidget* owner, const char* name, const char* hint, QStyle::
   a->setText(QString::fromUtf8(hint));
   a->setIcon(owner->style()->standardIcon(icon));
   if (!key.isEmpty()) a->setShortcut(key);
-  // Embedded in the transformation sheet the window is a child widget: the keys
-  // must still reach it while it or one of its children has the focus.
-  a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   QObject::connect(a, &QAction::triggered, owner, [run = std::move(run)] { Guarded(run); });
   owner->addAction(a);
   return a;
@@ -112,6 +109,9 @@ TfrmGrafik::TfrmGrafik(ProgramDatabase& db, UserInterface& ui, QWidget* parent)
   ToolBar1->setIconSize(QSize(20, 20));
   layout->addWidget(ToolBar1);
   MyImage = new TPlotImage(this);
+  // The image holds the keyboard focus, so the commands' keys reach the window
+  // from the moment it shows.
+  MyImage->setFocusPolicy(Qt::StrongFocus);
   layout->addWidget(MyImage);
   setFixedSize(kImagePx, kImagePx + kToolbarPx);
 
@@ -181,6 +181,11 @@ TfrmGrafik::~TfrmGrafik() {
 void TfrmGrafik::SetPlotMode(int mode, QWidget* dockHost) {
   hide();
   model_->SetPlotMode(mode);
+  // A window of its own answers its keys whatever of it has the focus. Docked,
+  // the keys belong to the plot only while the focus is in it, so the sheet's
+  // edits and grids keep theirs (keypad minus in an edit, F5 in a grid).
+  for (QAction* a : actions())
+    a->setShortcutContext(mode == 1 ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
   if (mode == 1) {
     setWindowTitle(QString::fromUtf8(kCaption1));
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -226,6 +231,9 @@ void TfrmGrafik::FormShow() {
     DrawPlot();
     AfterToolStep(false);
   });
+  // The keys work without a click into the window first.
+  if (isWindow()) activateWindow();
+  MyImage->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmGrafik::FormHide() {

@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
+#include <QRegularExpressionValidator>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -17,6 +17,7 @@
 #include "app/DataGrid.hpp"
 #include "app/TransformTableModel.hpp"
 #include "app/ViewSupport.hpp"
+#include "common/Error.hpp"
 #include "data/Table.hpp"
 #include "sheets/TransformSheet.hpp"
 
@@ -290,20 +291,35 @@ QWidget* TransformView::BuildCriteria() {
       }
       case TransformSheet::ControlKind::NumberEdit: {
         auto* edit = new QLineEdit(gbHesapParams);
-        edit->setValidator(new QIntValidator(0, 999999999, edit));
+        // Digits only, as many as the largest value has; the range itself is the
+        // sheet's to check when the edit is left, so that a value on its way
+        // ("1" of "15") is not refused while it is typed.
+        const auto digits = QString::number(QString::number(c.high).size());
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), edit));
         edit->setAlignment(Qt::AlignRight);
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
         connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
           Guarded([&] { sheet_.SetEditText(name, text.toStdString()); });
         });
         if (name == "edParamMaxNok" || name == "edParamMinNok") {
-          connect(edit, &QLineEdit::editingFinished, this, [this, name] {
-            Guarded([&] {
+          connect(edit, &QLineEdit::editingFinished, this, [this, name, edit] {
+            // The error box takes the focus, which ends the editing once more:
+            // one message for each refused text.
+            QString& refused = refusedText_[name];
+            if (!refused.isNull() && edit->text() == refused) return;
+            refused = QString();
+            try {
               if (name == "edParamMaxNok")
                 sheet_.edParamMaxNokExit();
               else
                 sheet_.edParamMinNokExit();
-            });
+            } catch (const RangeError& e) {
+              refused = edit->text();
+              RevevoraApplication::ReportError(e.what());
+            } catch (const std::exception& e) {
+              RevevoraApplication::ReportError(e.what());
+            }
             ShowValues();
           });
         }

@@ -100,6 +100,7 @@ class TransformView : public QWidget {
   void FillZorunluList();
 
   TransformSheet& sheet_;
+  std::map<std::string, QString> refusedText_;  // the last text of an edit refused on leaving
 };
 
 }  // namespace revevora

@@ -92,6 +92,12 @@ bool EncodeWindows1254(std::string_view utf8, std::string& out) {
   return true;
 }
 
+std::string WindowsTextBytes(std::string_view utf8) {
+  std::string bytes;
+  if (EncodeWindows1254(utf8, bytes) && (bytes == utf8 || !IsValidUtf8(bytes))) return bytes;
+  return std::string(utf8);
+}
+
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   std::string bytes = ReadBytes(file);
   if (const auto zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);

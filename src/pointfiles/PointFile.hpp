@@ -40,4 +40,11 @@ std::string DecodeText(std::string_view bytes);
 // unspecified, when a character has no byte there (or the text is not UTF-8).
 bool EncodeWindows1254(std::string_view utf8, std::string& out);
 
+// The bytes of a text file that programs on Windows read (coordinate files,
+// NetCAD files, Jdf files): Windows-1254, the code page those programs expect on a
+// Turkish system, when every character has a byte there. UTF-8 unchanged when one
+// has not, so that nothing is lost, and also when the code-page bytes would happen
+// to form valid UTF-8, which DecodeText would then read back as other text.
+std::string WindowsTextBytes(std::string_view utf8);
+
 }  // namespace revevora

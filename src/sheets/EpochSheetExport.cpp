@@ -7,6 +7,7 @@
 
 #include "common/Text.hpp"
 #include "platform/FileReplace.hpp"
+#include "pointfiles/PointFile.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
@@ -78,7 +79,7 @@ void EpochSheet::WriteCoordinateFile(const std::filesystem::path& file, int view
     text += "\r\n";
   }
 
-  ReplaceFileContents(file, text);
+  ReplaceFileContents(file, WindowsTextBytes(text));
 }
 
 // --- Workbooks -------------------------------------------------------------------

@@ -6,7 +6,6 @@
 
 #include "common/Separators.hpp"
 #include "common/Text.hpp"
-#include "common/Utf8.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "pointfiles/NumberText.hpp"
 #include "pointfiles/PointFile.hpp"
@@ -261,11 +260,7 @@ std::string WriteJdfBytes(const std::string& tableName, const std::vector<Column
   }
   text += "\r\n";
 
-  // Bytes of the code page that happen to form UTF-8 would be read back as UTF-8
-  // and change; such text stays in UTF-8.
-  std::string bytes;
-  if (EncodeWindows1254(text, bytes) && (bytes == text || !IsValidUtf8(bytes))) return bytes;
-  return text;
+  return WindowsTextBytes(text);
 }
 
 std::vector<JdfRow> ReadJdfBytes(std::string_view bytes, const std::string& tableName,

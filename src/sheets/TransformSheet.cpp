@@ -58,9 +58,9 @@ std::vector<TransformSheet::CriteriaControl> DesignedControls() {
       {"edParamOlcek", Kind::NumberEdit, "", false, false, "3"},
       {"edParamDuzeltme", Kind::NumberEdit, "", true, false, "14"},
       {"cbParamMaxNok", Kind::CheckBox, "", true, true, ""},
-      {"edParamMaxNok", Kind::NumberEdit, "", true, false, "15"},
+      {"edParamMaxNok", Kind::NumberEdit, "Max Nokta", true, false, "15", 4, 60},
       {"cbParamMinNok", Kind::CheckBox, "", true, true, ""},
-      {"edParamMinNok", Kind::NumberEdit, "", true, false, "4"},
+      {"edParamMinNok", Kind::NumberEdit, "Min Nokta", true, false, "4", 4, 60},
       {"cbTumuUyusumlu", Kind::CheckBox, "", true, true, ""},
   };
 }
@@ -202,15 +202,32 @@ void TransformSheet::RunClick(std::string_view name) {
 void TransformSheet::SetEditText(std::string_view name, const std::string& text) {
   CriteriaControl& c = MutableControl(name);
   if (c.kind != ControlKind::NumberEdit) throw Error("'" + c.name + "' bir sayı kutusu değil");
-  if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+  if (!FitsEdit(c, text))
     throw RangeError("Bu kutuya yalnızca pozitif tam sayı girilebilir: '" + text + "'");
   c.text = text;
+  c.typed = true;
+}
+
+bool TransformSheet::FitsEdit(const CriteriaControl& c, const std::string& text) {
+  return text.size() <= std::to_string(c.high).size() &&
+         text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 int TransformSheet::EditValue(std::string_view name, int blank) const {
-  const std::string& text = EditText(name);
-  if (text.empty()) return blank;
-  return std::atoi(text.c_str());
+  const CriteriaControl& c = Control(name);
+  if (c.text.empty()) return blank;
+  const int value = std::atoi(c.text.c_str());
+  if (c.typed && (value < c.low || value > c.high))
+    throw RangeError(c.caption + " " + std::to_string(c.low) + " ile " + std::to_string(c.high) +
+                     " arasında bir tam sayı olmalıdır (boş bırakılırsa " +
+                     std::to_string(blank) + " sayılır): '" + c.text + "'");
+  return value;
+}
+
+void TransformSheet::SetShownText(std::string_view name, int value) {
+  CriteriaControl& c = MutableControl(name);
+  c.text = std::to_string(value);
+  c.typed = false;
 }
 
 void TransformSheet::Label50Click() { SetChecked("cbParamZorunlu", !Checked("cbParamZorunlu")); }
@@ -298,14 +315,14 @@ void TransformSheet::SetMaxMinNokAdedi() {
       if (max > p) max = p;
       if (min > p) min = k;
     }
-    MutableControl("edParamMaxNok").text = std::to_string(max);
-    MutableControl("edParamMinNok").text = std::to_string(min);
+    SetShownText("edParamMaxNok", max);
+    SetShownText("edParamMinNok", min);
     engine.CompareParams().MinNok = min;
     engine.CompareParams().MaxNok = max;
     int ticked = 0;
     for (const ZorunluItem& item : zorunlu_) ticked += item.checked ? 1 : 0;
     if (!(Checked("cbParamZorunlu") && min < ticked)) break;
-    MutableControl("edParamMinNok").text = std::to_string(ticked);
+    SetShownText("edParamMinNok", ticked);
   }
   Changed();
 }
@@ -373,7 +390,7 @@ void TransformSheet::chkZorunluListChange(int index, bool checked) {
 
 void TransformSheet::LoadItemsToZorunluList() {
   const TDonusum2D& engine = Engine();
-  MutableControl("edParamMaxNok").text = std::to_string(engine.PointCount());
+  SetShownText("edParamMaxNok", engine.PointCount());
   zorunlu_.clear();
   for (const TPointRec2D& p : engine.Points()) zorunlu_.push_back({p.NokNo, false});
   Changed();

@@ -71,6 +71,12 @@ class TransformSheet {
     bool enabled = true;
     bool checked = false;  // check boxes
     std::string text;      // numeric edits, as shown
+    // Numeric edits: the values a user may enter (blank always, meaning the
+    // edit's blank value). What the sheet itself writes may lie outside, as the
+    // point count of a small set does.
+    int low = 0;
+    int high = 999999999;
+    bool typed = false;  // the text is the user's, not yet checked against the range
   };
   // One item of the mandatory-point list.
   struct ZorunluItem {
@@ -157,6 +163,8 @@ class TransformSheet {
   void cbTumuUyusumluClick();
   // The label "Zorunlu Nokta var": toggles the box and runs its click.
   void Label50Click();
+  // Leaving the edit: a value outside 4..60 is refused with a message and stays
+  // in the edit to be corrected; nothing is computed from it.
   void edParamMaxNokExit() { SetMaxMinNokAdedi(); }
   void edParamMinNokExit() { SetMaxMinNokAdedi(); }
   void SetMaxMinNokAdedi();
@@ -256,7 +264,14 @@ class TransformSheet {
   CriteriaControl& MutableControl(std::string_view name);
   void SetEnabled(std::string_view name, bool enabled);
   // The value of a numeric edit; blank gives `blank`.
+  // The edit's number, `blank` for an empty edit. Throws RangeError for a value
+  // the user typed outside the edit's range.
   int EditValue(std::string_view name, int blank) const;
+  // Text the sheet itself puts into an edit.
+  void SetShownText(std::string_view name, int value);
+  // Whether an edit takes `text` as typed: digits only, no more of them than its
+  // largest value has.
+  static bool FitsEdit(const CriteriaControl& c, const std::string& text);
   void Changed();
   void BindTables();
   void RunClick(std::string_view name);

@@ -18,6 +18,7 @@
 #include "data/Table.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "platform/FileReplace.hpp"
+#include "pointfiles/PointFile.hpp"
 #include "reports/ReportFiles.hpp"
 #include "reports/TReport.hpp"
 #include "reports/Worksheet.hpp"
@@ -199,8 +200,10 @@ void TransformSheet::RestoreControlStates(Database& db, const std::string& schem
     } else if (q.AsBoolean("TextProp") && control->kind == ControlKind::NumberEdit) {
       const std::string text = q.AsString("Text");
       // A text the edit would not take keeps the edit's own.
-      if (text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos)
+      if (FitsEdit(*control, text)) {
         control->text = text;
+        control->typed = false;
+      }
     }
     control->enabled = q.AsBoolean("Enabled");
   }
@@ -381,7 +384,7 @@ std::string TransformSheet::DnsText(long double A, long double B, long double C,
 void TransformSheet::WriteDNSFile(const std::filesystem::path& file, long double A, long double B,
                                   long double C, long double D, long double TX,
                                   long double TY) const {
-  ReplaceFileContents(file, DnsText(A, B, C, D, TX, TY));
+  ReplaceFileContents(file, WindowsTextBytes(DnsText(A, B, C, D, TX, TY)));
 }
 
 void TransformSheet::SaveDns(const std::filesystem::path& file) {

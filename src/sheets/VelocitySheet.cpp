@@ -654,7 +654,7 @@ void VelocitySheet::WriteSelectedReferences(const std::filesystem::path& file) c
     }
     text += "\r\n";
   }
-  ReplaceFileContents(file, text);
+  ReplaceFileContents(file, WindowsTextBytes(text));
 }
 
 // --- Plot ----------------------------------------------------------------------------

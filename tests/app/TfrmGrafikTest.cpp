@@ -158,6 +158,57 @@ TEST_F(TfrmGrafikTest, ZoomWindowAndDistanceByMouseWithTheCursorKeptInside) {
   EXPECT_TRUE(plot().lblMesafe->isHidden());
 }
 
+// The keys reach the window as soon as it shows: no click into it first.
+TEST_F(TfrmGrafikTest, EveryShortcutWorksRightAfterTheWindowShows) {
+  window->show();
+  ReadReferences();
+  ASSERT_TRUE(plot().isVisible());
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->window(), &plot());
+  const auto press = [](int key, Qt::KeyboardModifiers mods) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+  };
+  PlotModel& m = plot().Model();
+  const double fitted = m.View().Scale;
+  press(Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_NEAR(m.View().Scale, fitted / 0.95, fitted * 1e-9);
+  press(Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_NEAR(m.View().Scale, fitted / 0.95 / 1.05, fitted * 1e-9);
+  press(Qt::Key_E, Qt::AltModifier);  // saves the zoomed view, then fits
+  EXPECT_DOUBLE_EQ(m.View().Scale, fitted);
+  press(Qt::Key_C, Qt::AltModifier);  // back to the zoomed view
+  EXPECT_NEAR(m.View().Scale, fitted / 0.95 / 1.05, fitted * 1e-9);
+
+  press(Qt::Key_X, Qt::AltModifier);
+  EXPECT_EQ(m.ToolState(), PlotModel::kToolPan);
+  QTest::mousePress(plot().MyImage, Qt::LeftButton, {}, QPoint(200, 200));
+  QTest::mouseRelease(plot().MyImage, Qt::LeftButton, {}, QPoint(200, 200));
+  EXPECT_EQ(m.ToolState(), 0);
+  press(Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(m.ToolState(), PlotModel::kToolZoomWindow);
+  QTest::mouseClick(plot().MyImage, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(m.ToolState(), 0);
+
+  // The redraw key paints the model's drawing over whatever the image held.
+  const_cast<QImage&>(plot().Image()).fill(Qt::blue);
+  press(Qt::Key_F5, Qt::NoModifier);
+  EXPECT_EQ(plot().Image().pixelColor(0, 0), QColor(Qt::black));
+
+  // Docked in the transformation sheet the image takes the focus as it shows.
+  window->myPageControl->setCurrentIndex(TfrmMain::kDonusum);
+  Idle();
+  window->program().Transform().LoadAllFromFile(Write("c.txt",
+                                                      "P1 500000 4400000 500010 4400020\n"
+                                                      "P2 500800 4401000 500810 4401020\n"));
+  Idle();
+  ASSERT_TRUE(plot().isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), plot().MyImage);
+  const double docked = m.View().Scale;
+  press(Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_NEAR(m.View().Scale, docked / 0.95, docked * 1e-9);
+}
+
 TEST_F(TfrmGrafikTest, DockedInTheTransformationSheetItFlipsHelmertRows) {
   window->show();
   window->myPageControl->setCurrentIndex(TfrmMain::kDonusum);

@@ -181,6 +181,34 @@ TEST_F(TransformViewTest, EveryControlReachesItsOperationAndEveryValueItsControl
   }
 }
 
+TEST_F(TransformViewTest, PointCountEditRefusesAValueOutsideFourToSixtyOnce) {
+  window->show();
+  Load(12);
+  auto* edit = qobject_cast<QLineEdit*>(Control("edParamMaxNok"));
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("100"));
+  EXPECT_EQ(edit->text(), QStringLiteral("10")) << "no third digit";
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("99"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_EQ(test::LoopErrors().size(), 1u);
+  EXPECT_EQ(test::LoopErrors()[0],
+            "Max Nokta 4 ile 60 arasında bir tam sayı olmalıdır (boş bırakılırsa 3 sayılır): '99'");
+  // Leaving the edit once more does not repeat the message; the text stays to be
+  // corrected and the search refuses it as well.
+  Box("cbParamM0")->setFocus();
+  EXPECT_EQ(test::LoopErrors().size(), 1u);
+  EXPECT_EQ(edit->text(), QStringLiteral("99"));
+  test::LoopErrors().clear();
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("8"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(test::LoopErrors().empty());
+  EXPECT_EQ(window->program().Donusum()->CompareParams().MaxNok, 8);
+}
+
 TEST_F(TransformViewTest, SearchShowsItsStatusBarKeepsTheUserOnTheSheetAndStops) {
   Load(12);
   AcceptEverything();

@@ -64,6 +64,26 @@ TEST_F(PointFileTest, DecodesWindows1254WhenNotUtf8) {
   EXPECT_EQ(ReadLines(Write("P1 " + cp1254 + "\r\n")), Lines{"P1 ĞİŞğış Çöü €\xC2\x81"});
 }
 
+TEST_F(PointFileTest, FilesForWindowsAreWindows1254WhereEveryCharacterFits) {
+  struct Case {
+    const char* name;
+    std::string text, bytes;
+  };
+  const Case cases[] = {
+      {"ascii", "P1 1.5\r\n", "P1 1.5\r\n"},
+      {"turkish letters", "ĞİŞğış Çöü €", "\xD0\xDD\xDE\xF0\xFD\xFE \xC7\xF6\xFC \x80"},
+      {"a letter the code page lacks", "Əli ğ", "Əli ğ"},
+      // C3 87 in Windows-1254 is also "Ç" in UTF-8: such bytes would read back as
+      // other text, so the text stays UTF-8.
+      {"code-page bytes that form UTF-8", "Ã‡", "Ã‡"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WindowsTextBytes(c.text), c.bytes);
+    EXPECT_EQ(DecodeText(WindowsTextBytes(c.text)), c.text);
+  }
+}
+
 TEST_F(PointFileTest, KeepsValidUtf8AndDropsItsByteOrderMark) {
   EXPECT_EQ(ReadLines(Write("\xEF\xBB\xBFŞİŞLİ 1\nÇANKAYA 2\n")), (Lines{"ŞİŞLİ 1", "ÇANKAYA 2"}));
 }

@@ -5,6 +5,7 @@
 #include "EpochTestSupport.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "pointfiles/PointFile.hpp"
+#include "support/CodePageReadBack.hpp"
 
 namespace revevora::testing {
 namespace {
@@ -431,6 +432,30 @@ TEST_F(CoordinateFileTest, GridFileSeparatorsByExtensionInBothLocales) {
   // With the decimal comma a ".csv" line carries commas inside and between numbers.
   const std::string csv = Slurp(folder / "g.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.begin() + csv.find('\r'), ','), 3 + 3);
+}
+
+TEST_F(CoordinateFileTest, TurkishPointNamesReachAWindows1254Reader) {
+  Prepare(kPointSeparators);
+  const auto rename = [this](int row, const char* name) {
+    Nokta().MoveTo(row);
+    Nokta().Edit();
+    Nokta().FieldByName("NO").SetString(name);
+    Nokta().Post();
+  };
+  rename(0, "Iğdır_Şİ");
+  for (const auto& [name, view] : {std::pair{"k.txt", EpochSheet::kEpokKaydirma},
+                                   std::pair{"g.csv", EpochSheet::kGrid},
+                                   std::pair{"g.ncn", EpochSheet::kGrid}}) {
+    SCOPED_TRACE(name);
+    Sheet().WriteCoordinateFile(folder / name, view);
+    const std::string text = test::DecodeCp1254(folder / name);
+    EXPECT_EQ(text.substr(0, text.find_first_of(" ,")), "Iğdır_Şİ");
+    EXPECT_EQ(Slurp(folder / name).substr(0, 8), "I\xF0""d\xFDr_\xDE\xDD");  // one byte a letter
+  }
+  // A letter that code page lacks keeps the whole file in UTF-8.
+  rename(1, "Əli");
+  Sheet().WriteCoordinateFile(folder / "k.txt", EpochSheet::kEpokKaydirma);
+  EXPECT_TRUE(Slurp(folder / "k.txt").starts_with("Iğdır_Şİ "));
 }
 
 TEST_F(CoordinateFileTest, CartesianFileWritesEmptyTextForRowsWithoutShift) {

@@ -18,6 +18,7 @@
 #include "data/Table.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/TransformSheet.hpp"
+#include "support/CodePageReadBack.hpp"
 #include "support/ProgramFolder.hpp"
 #include "support/ScriptedUi.hpp"
 #include "support/WorkbookReadBack.hpp"
@@ -445,6 +446,54 @@ TEST_F(TransformSheetTest, MandatoryTicksRaiseTheMinimumPointCount) {
   EXPECT_TRUE(Engine().Criteria().Contains(crZorunlu));
 }
 
+// The point-count edits take 4 to 60 (blank counts as 3); a value outside is
+// refused where the user leaves the edit and at the start of a search, and stays
+// in the edit to be corrected.
+TEST_F(TransformSheetTest, PointCountEditsTakeFourToSixty) {
+  LoadCommon(Ring(12));
+  EXPECT_THROW(Sheet().SetEditText("edParamMaxNok", "100"), RangeError);  // no third digit
+  struct Case {
+    const char* edit;
+    const char* text;
+    bool taken;
+  } cases[] = {{"edParamMaxNok", "61", false}, {"edParamMaxNok", "99", false},
+               {"edParamMinNok", "3", false},  {"edParamMinNok", "0", false},
+               {"edParamMaxNok", "60", true},  {"edParamMinNok", "4", true},
+               {"edParamMaxNok", "", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " '" + c.text + "'");
+    Sheet().SetEditText("edParamMaxNok", "10");
+    Sheet().SetEditText("edParamMinNok", "5");
+    Sheet().edParamMaxNokExit();
+    Sheet().SetEditText(c.edit, c.text);
+    if (c.taken) {
+      EXPECT_NO_THROW(Sheet().edParamMaxNokExit());
+      continue;
+    }
+    try {
+      Sheet().edParamMaxNokExit();
+      ADD_FAILURE() << "taken";
+    } catch (const RangeError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string(c.edit[8] == 'a' ? "Max" : "Min") +
+                    " Nokta 4 ile 60 arasında bir tam sayı olmalıdır (boş bırakılırsa 3 "
+                    "sayılır): '" + c.text + "'");
+    }
+    EXPECT_EQ(Sheet().EditText(c.edit), c.text);
+    EXPECT_EQ(Engine().CompareParams().MaxNok, 10) << "nothing computed from the refused value";
+    EXPECT_EQ(Engine().CompareParams().MinNok, 5);
+    EXPECT_THROW(Sheet().SetComPareParams(), RangeError);
+  }
+  // The sheet's own values may lie outside: three points make the most three.
+  LoadCommon(Square());
+  Sheet().SetEditText("edParamMaxNok", "15");
+  Sheet().edParamMaxNokExit();
+  EXPECT_EQ(Sheet().EditText("edParamMaxNok"), "4");
+  LoadCommon(Ring(3));
+  EXPECT_EQ(Sheet().EditText("edParamMaxNok"), "3");
+  EXPECT_NO_THROW(Sheet().SetComPareParams());
+}
+
 TEST_F(TransformSheetTest, KindChangeAsksAboveFiveThousandResults) {
   LoadCommon(Square());
   for (int rows : {5000, 5001}) {
@@ -607,6 +656,20 @@ TEST_F(TransformSheetTest, DnsFileLayout) {
   const std::vector<std::string> comma = Lines(Sheet().DnsText(0.5, 0, 0, 0, 0, 0));
   EXPECT_EQ(comma[1].substr(0, 23), " 5,00000000000000E-0001");
   EXPECT_EQ(comma[3], "        P1,        500100,       4400100,        500120,    4400110,04,");
+}
+
+TEST_F(TransformSheetTest, DnsPointNamesReachAWindows1254ReaderInTheirColumns) {
+  std::vector<Pt> pts = Ring(5);
+  pts[0].no = "Iğdır_Şİ";
+  LoadCommon(pts);
+  Engine().SelectAll(true);
+  Sheet().SaveDns(File("f.DNS"));
+  const std::vector<std::string> lines = Lines(test::DecodeCp1254(File("f.DNS")));
+  EXPECT_EQ(lines.at(3).substr(0, 11), "  Iğdır_Şİ,");
+  // One byte a letter: the number columns stand where they stand for ASCII names.
+  const std::vector<std::string> bytes = Lines(ReadText(File("f.DNS")));
+  EXPECT_EQ(bytes.at(3).find(','), 10u);
+  EXPECT_EQ(bytes.at(3).size(), bytes.at(4).size());
 }
 
 TEST_F(TransformSheetTest, DnsFileOfManyPointsHasNoFiller) {

@@ -17,6 +17,7 @@
 #include "pointfiles/PointFile.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/VelocitySheet.hpp"
+#include "support/CodePageReadBack.hpp"
 #include "support/ProgramFolder.hpp"
 #include "support/ScriptedUi.hpp"
 #include "support/WorkbookReadBack.hpp"
@@ -472,6 +473,25 @@ TEST_F(VelocitySheetTest, CtrlSSavesTheSelectedReferencesReadableAgain) {
   ui.files.push_back(file.string());
   EXPECT_TRUE(Sheet().grdTutgaDBTableViewKeyDown(115, true));
   EXPECT_EQ(Slurp(file), "");
+}
+
+TEST_F(VelocitySheetTest, SelectedReferencesReachAWindows1254Reader) {
+  Sheet().ReadTutgaFile(Write("t.txt",
+                              "Iğdır_Şİ 4121000 2652000 4069000 0.01 0.02 0.03\n"
+                              "T2 4122000 2653000 4068000 0.01 0.02 0.03\n"));
+  Sheet().SetSelected(Tutga(), 0, true);
+  const auto file = folder / "secili.txt";
+  Sheet().WriteSelectedReferences(file);
+  const std::string text = test::DecodeCp1254(file);
+  EXPECT_EQ(text.substr(0, text.find(' ')), "Iğdır_Şİ");
+  EXPECT_EQ(Slurp(file).substr(0, 9), "I\xF0""d\xFDr_\xDE\xDD ");  // one byte a letter
+  Sheet().ReadTutgaFile(file);
+  EXPECT_EQ(Tutga().FieldByName("NO").AsString(), "Iğdır_Şİ");
+  // A letter that code page lacks keeps the whole file in UTF-8.
+  Sheet().ReadTutgaFile(Write("t2.txt", "Əli 4122000 2653000 4068000 0.01 0.02 0.03\n"));
+  Sheet().SetSelected(Tutga(), 0, true);
+  Sheet().WriteSelectedReferences(file);
+  EXPECT_TRUE(Slurp(file).starts_with("Əli "));
 }
 
 TEST_F(VelocitySheetTest, WorkbookHasBoldReferenceRowsAndRaisedRows) {
