@@ -142,19 +142,13 @@ void PlotModel::FitToExtents() {
   const double a = std::fabs(x.maxNorth - x.minNorth);
   const double b = std::fabs(x.maxEast - x.minEast);
   TDonusum v;
-  if (a > b) {
-    v.Scale = e / a;
-    v.OriginX = x.minNorth;
-    v.OriginY = x.minEast - (e / v.Scale - b) / 2;
-  } else if (b > a) {
-    v.Scale = e / b;
-    v.OriginX = x.minNorth - (e / v.Scale - a) / 2;
-    v.OriginY = x.minEast;
-  } else {
-    v.Scale = 1;
-    v.OriginX = x.minNorth;
-    v.OriginY = x.minEast;
-  }
+  // The longer extent fills the area less a margin on each side, the points are
+  // centred both ways: the symbols and labels of the outermost points stay in the
+  // image. A single point (no extent) is drawn at scale 1 in the centre.
+  const double inner = e * (1 - 2 * kFitMargin);
+  v.Scale = (a > 0 || b > 0) ? inner / std::max(a, b) : 1;
+  v.OriginX = x.minNorth - (e / v.Scale - a) / 2;
+  v.OriginY = x.minEast - (e / v.Scale - b) / 2;
   view_ = v;
 }
 

@@ -137,6 +137,10 @@ class PlotModel {
   // The window hides: the view, the saved window and the outline go.
   void Hide();
 
+  // The share of the area's side left free beyond the outermost points, on every
+  // side: room for the labels above the top points and the half-labels beside the
+  // left- and rightmost ones.
+  static constexpr double kFitMargin = 0.06;
   void FitToExtents();
   void SaveWindow();
   bool HasSavedWindow() const { return saved_.has_value(); }

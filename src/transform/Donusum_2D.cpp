@@ -29,16 +29,16 @@ constexpr long double kEpsilon = std::numeric_limits<long double>::epsilon();
 
 std::string PointMessage(const std::string& nokNo, const char* tail) { return nokNo + tail; }
 
-// "1:N" with N = |1/(1 − scale)| cut toward zero.
+// "1:N" with N = |1/(1 − scale)| cut toward zero. A scale of exactly 1 (a
+// solution without scale difference, which exact data gives) and one so close that
+// N leaves 64 bits have no finite N: "1:∞", so that the report of such a solution
+// is made like any other.
 std::string RatioText(long double scale) {
   const long double difference = 1.0L - scale;
-  if (!(difference != 0 && std::isfinite(difference))) {
-    Fail("Ölçek faktörü 1'e eşit olduğundan ölçek oranı (1:N) hesaplanamaz!");
-  }
+  if (!std::isfinite(difference)) Fail("Ölçek faktörü sayı değil; ölçek oranı (1:N) hesaplanamaz!");
+  if (difference == 0) return "1:∞";
   const long double ratio = std::trunc(std::fabs(1.0L / difference));
-  if (!(ratio < 9223372036854775808.0L)) {
-    Fail("Ölçek faktörü 1'e çok yakın olduğundan ölçek oranı (1:N) hesaplanamaz!");
-  }
+  if (!(ratio < 9223372036854775808.0L)) return "1:∞";
   return "1:" + std::to_string(static_cast<long long>(ratio));
 }
 

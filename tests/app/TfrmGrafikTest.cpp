@@ -224,8 +224,9 @@ TEST_F(TfrmGrafikTest, DockedInTheTransformationSheetItFlipsHelmertRows) {
                                                       "P3 500300 4400500 500310 4400520\n"));
   Idle();
   ASSERT_EQ(h.RecordCount(), 3);
-  // Fitted anew: the northings span the area, P2 on the top edge.
-  EXPECT_EQ(PixelOf(h, 1, "X1", "Y1").y(), 0);
+  // Fitted anew: the northings span the area less its margin, P2 at the top.
+  const PlotModel& m = plot().Model();
+  EXPECT_EQ(PixelOf(h, 1, "X1", "Y1").y(), m.MmToPxY(m.DrawExtent() * PlotModel::kFitMargin));
   const QPoint p3 = PixelOf(h, 2, "X1", "Y1");
   ASSERT_TRUE(QRect(0, 0, 500, 500).contains(p3));
   plot().actDoluBos->trigger();

@@ -70,41 +70,45 @@ TEST_F(PlotModelTest, UnitsFollowTheDisplayResolution) {
   EXPECT_EQ(m.MmToPxX(0.14), 1);  // 0.53 px
 }
 
-TEST_F(PlotModelTest, SinglePointLiesOnTheBottomLeftCornerAndIsDrawn) {
+TEST_F(PlotModelTest, SinglePointLiesInTheCentreAndIsDrawn) {
   Tutga("T1", kN0, kE0);
   PlotModel m(Db(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   EXPECT_EQ(m.View().Scale, 1);
-  EXPECT_EQ(m.EastToScreenX(kE0), 0);
-  EXPECT_EQ(m.NorthToScreenY(kN0), kE);
+  EXPECT_EQ(m.EastToScreenX(kE0), kE / 2);
+  EXPECT_EQ(m.NorthToScreenY(kN0), kE / 2);
   const TPlotScene scene = m.DrawPlot();
   ASSERT_EQ(scene.symbols.size(), 1u);
   // The apex 1.5 mm north of the point, the others 133.3 and 266.7 gon round.
-  EXPECT_EQ(scene.symbols[0].corners[0], (TPixel{0, 499}));
-  EXPECT_EQ(scene.symbols[0].corners[1], (TPixel{1, 501}));
-  EXPECT_EQ(scene.symbols[0].corners[2], (TPixel{-1, 501}));
+  EXPECT_EQ(scene.symbols[0].corners[0], (TPixel{250, 249}));
+  EXPECT_EQ(scene.symbols[0].corners[1], (TPixel{251, 251}));
+  EXPECT_EQ(scene.symbols[0].corners[2], (TPixel{249, 251}));
 }
 
-TEST_F(PlotModelTest, LongerExtentFillsTheAreaAndTheShorterIsCentred) {
-  // 10 km east-west, 4 km north-south: 3 km of margin above and below.
+TEST_F(PlotModelTest, LongerExtentFillsTheAreaLessItsMarginAndTheShorterIsCentred) {
+  // 10 km east-west in the 500 mm area less 30 mm on each side (6 %): 44 mm a km;
+  // the 4 km north-south centred, 176 mm high.
   Tutga("T1", kN0, kE0);
   Yeni("Y1", kN0 + 4000, kE0 + 10000);
   PlotModel m(Db(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
-  EXPECT_DOUBLE_EQ(m.View().Scale, kE / 10000);
-  EXPECT_DOUBLE_EQ(m.View().OriginX, kN0 - 3000);
-  EXPECT_DOUBLE_EQ(m.View().OriginY, kE0);
-  EXPECT_NEAR(m.NorthToScreenY(kN0), kE - 150, 1e-9);
-  EXPECT_NEAR(m.NorthToScreenY(kN0 + 4000), 150, 1e-9);
-  EXPECT_NEAR(m.EastToScreenX(kE0 + 10000), kE, 1e-9);
-  EXPECT_EQ(m.DrawPlot().symbols.size(), 2u);  // both on the border, both drawn
+  EXPECT_DOUBLE_EQ(m.View().Scale, 440.0 / 10000);
+  EXPECT_NEAR(m.EastToScreenX(kE0), 30, 1e-9);
+  EXPECT_NEAR(m.EastToScreenX(kE0 + 10000), 470, 1e-9);
+  EXPECT_NEAR(m.NorthToScreenY(kN0), 250 + 88, 1e-9);
+  EXPECT_NEAR(m.NorthToScreenY(kN0 + 4000), 250 - 88, 1e-9);
+  const TPlotScene scene = m.DrawPlot();
+  ASSERT_EQ(scene.symbols.size(), 2u);
+  // Room above the top point for its label (2.65 mm high, 1.5 mm above the point).
+  for (const auto& label : scene.labels) EXPECT_GE(label.pointYmm, 1.5 + 2.65);
 
-  // Taller than wide: centred horizontally.
+  // Taller than wide: the northings fill the area less the margin, centred across.
   Yeni("Y2", kN0 + 20000, kE0 + 5000);
   ASSERT_TRUE(m.Show());
-  EXPECT_DOUBLE_EQ(m.View().Scale, kE / 20000);
-  EXPECT_DOUBLE_EQ(m.View().OriginX, kN0);
-  EXPECT_DOUBLE_EQ(m.View().OriginY, kE0 - 5000);
+  EXPECT_DOUBLE_EQ(m.View().Scale, 440.0 / 20000);
+  EXPECT_NEAR(m.NorthToScreenY(kN0 + 20000), 30, 1e-9);
+  EXPECT_NEAR(m.NorthToScreenY(kN0), 470, 1e-9);
+  EXPECT_NEAR(m.EastToScreenX(kE0 + 5000), 250, 1e-9);
 }
 
 TEST_F(PlotModelTest, ExtentsIgnoreAZeroCoordinateAndRowsWithoutGrid) {
@@ -115,8 +119,8 @@ TEST_F(PlotModelTest, ExtentsIgnoreAZeroCoordinateAndRowsWithoutGrid) {
   PlotModel m(Db(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   // Eastings 481 000 … 483 000 (the zero ignored), northings 4 400 000 … 4 401 000.
-  EXPECT_DOUBLE_EQ(m.View().Scale, kE / 2000);
-  EXPECT_DOUBLE_EQ(m.View().OriginY, kE0 + 1000);
+  EXPECT_DOUBLE_EQ(m.View().Scale, 440.0 / 2000);
+  EXPECT_NEAR(m.EastToScreenX(kE0 + 1000), 30, 1e-9);
   EXPECT_EQ(m.PlotPoints().size(), 3u);
   EXPECT_EQ(m.DrawPlot().symbols.size(), 2u);  // the point at easting 0 is off the area
 }

@@ -430,12 +430,14 @@ TEST(Solve, FieldsBeforeTheFaultKeepTheirNewValues) {
   }
 }
 
-TEST(Solve, ScaleRatioOfScaleOneIsAnError) {
+// A solution without scale difference: the ratio has no finite N, and the report
+// that shows it must still be made.
+TEST(Solve, ScaleRatioOfScaleOneIsUnbounded) {
   TDonusum2D engine;
   FillSquare(engine, 1, 0, 0.015625L);
   engine.Solve();
   ASSERT_EQ(engine.Olcek(), 1.0L);
-  EXPECT_THROW(engine.ScaleRatioText(kPointSeparators), EDonusum2DArithmetic);
+  EXPECT_EQ(engine.ScaleRatioText(kPointSeparators), "1:∞");
   EXPECT_EQ(engine.ScalePpmText(kPointSeparators), "0.000");
 }
 
