@@ -60,10 +60,8 @@ class JeoFormatTableModel : public TableModel {
   }
 };
 
-// Fits the columns to their contents, then widens a band's last column where the
-// band's caption is wider than its columns.
-void FitGrid(DataGrid* grid) {
-  grid->resizeColumnsToContents();
+// Widens a band's last column where the band's caption is wider than its columns.
+void WidenBands(DataGrid* grid) {
   auto* header = static_cast<BandHeaderView*>(grid->horizontalHeader());
   const QFontMetrics metrics(header->font());
   for (const Band& band : header->Bands()) {
@@ -76,6 +74,12 @@ void FitGrid(DataGrid* grid) {
       grid->setColumnWidth(last, grid->columnWidth(last) + needed - width);
     }
   }
+}
+
+// Fits the columns to their contents and the bands to their captions.
+void FitGrid(DataGrid* grid) {
+  grid->resizeColumnsToContents();
+  WidenBands(grid);
 }
 
 // The first band of a grid kept in view while the grid scrolls sideways: a second
@@ -498,8 +502,14 @@ QWidget* JeoFormatView::BuildViews() {
     if (index < 0) return;
     stkGorunum->setCurrentIndex(index);
     Guarded([&] { sheet_.SetActiveView(index); });
-    // Latitude and longitude change their text with the view.
-    if (models[index]) emit models[index]->layoutChanged();
+    // Latitude and longitude change their text with the view (degree text in the
+    // TKGM view, decimal degrees elsewhere): their columns are fitted to it.
+    if (!models[index]) return;
+    emit models[index]->layoutChanged();
+    for (const char* name : {"enlem_wgs84", "boylam_wgs84"})
+      if (const int column = models[index]->ColumnOf(name); column >= 0)
+        grids[index]->resizeColumnToContents(column);
+    WidenBands(grids[index]);
   });
   return box;
 }

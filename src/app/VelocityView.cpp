@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -85,22 +86,31 @@ VelocityView::VelocityView(VelocitySheet& sheet, CommandList& commands, QWidget*
 
 VelocityView::~VelocityView() { sheet_.OnValuesChanged = nullptr; }
 
+void VelocityView::FitAfterRead(DataGrid* grid, const std::function<void()>& read) {
+  // Only a read that replaced the rows refits: a cancelled prompt or dialog leaves
+  // the columns as the user sees them.
+  bool replaced = false;
+  const QMetaObject::Connection c = connect(grid->model(), &QAbstractItemModel::modelReset, this,
+                                            [&replaced] { replaced = true; });
+  const auto done = qScopeGuard([&c] { disconnect(c); });
+  read();
+  if (replaced) grid->resizeColumnsToContents();
+}
+
 void VelocityView::BuildActions(CommandList& commands) {
   VelocitySheet& s = sheet_;
   actTutgaOku = AddCommand(commands, this, "actTutgaOku",
                            QStringLiteral("Tutga Koordinat ve Hızlarını Oku"), [this, &s] {
-                             s.actTutgaOkuExecute();
-                             grdTutga->resizeColumnsToContents();
+                             FitAfterRead(grdTutga, [&s] { s.actTutgaOkuExecute(); });
                            });
   actTutgaOku->setToolTip(actTutgaOku->text());
   actTutgaOku->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
   actHizKestirYeniNoktaOku =
       AddCommand(commands, this, "actHizKestirYeniNoktaOku",
                  QStringLiteral("Hızı Kestirilecek Noktaları Oku"), [this, &s] {
-                   s.actHizKestirYeniNoktaOkuExecute();
-                   // The derived grid columns were empty when
-                   // the grid was first fitted.
-                   grdHizYeniNokta->resizeColumnsToContents();
+                   // The derived grid columns were empty when the grid was first
+                   // fitted.
+                   FitAfterRead(grdHizYeniNokta, [&s] { s.actHizKestirYeniNoktaOkuExecute(); });
                  });
   actHizKestirYeniNoktaOku->setToolTip(actHizKestirYeniNoktaOku->text());
   actHizKestirYeniNoktaOku->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));

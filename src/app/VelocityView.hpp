@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 
 namespace revevora {
 
@@ -81,6 +82,8 @@ class VelocityView : public QWidget {
   QWidget* BuildReport();
   QLineEdit* EpochEdit(const char* name);
   void EpochEdited(QLineEdit* edit);
+  // Runs a read command and fits `grid` to its rows when the read replaced them.
+  void FitAfterRead(DataGrid* grid, const std::function<void()>& read);
 
   VelocitySheet& sheet_;
 };

@@ -666,8 +666,11 @@ bool VelocitySheet::actShowGrafikFrmUpdate() const {
 }
 
 void VelocitySheet::actShowGrafikFrmExecute() {
-  // Without a plot window (the command-line tool) there is nothing to show.
-  if (ShowGrafik && actShowGrafikFrmUpdate()) ShowGrafik();
+  // Without a plot window (the command-line tool) there is nothing to show. The
+  // button waits for a zone (actShowGrafikFrmUpdate); the reads toggle the window
+  // whether or not one was found, and it shows the points that have grid
+  // coordinates.
+  if (ShowGrafik) ShowGrafik();
 }
 
 }  // namespace revevora

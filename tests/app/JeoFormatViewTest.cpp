@@ -47,6 +47,25 @@ constexpr const char* kPoints =
     "N2 4077053.0739 2682652.7988 4092680.5885 0.01 0.02 0.03 2005.0\n"
     "N3 4470911.6331 2296366.6104 3913462.9407 0.01 0.02 0.03 2005.0\n";
 
+// The latitude and longitude text grows in the TKGM view (degree text) and shrinks
+// elsewhere: each view shows it whole, whichever view the points were read in.
+TEST_F(JeoFormatViewTest, LatitudeColumnsFitTheirTextInEachView) {
+  window->show();
+  ui.files.push_back(Write("p.txt", kPoints));
+  view().actJeoFileOku->trigger();
+  Idle();
+  for (int v : {1, 0, 1}) {
+    view().tabGorunum->setCurrentIndex(v);
+    Idle();
+    QAbstractItemView* grid = view().grids[v];
+    for (const char* name : {"enlem_wgs84", "boylam_wgs84"}) {
+      SCOPED_TRACE(std::to_string(v) + " " + name);
+      const int c = view().models[v]->ColumnOf(name);
+      EXPECT_GE(view().grids[v]->columnWidth(c), grid->sizeHintForColumn(c));
+    }
+  }
+}
+
 TEST_F(JeoFormatViewTest, EveryControlReachesItsOperationAndEveryValueItsControl) {
   struct Step {
     const char* name;

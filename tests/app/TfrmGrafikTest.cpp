@@ -209,6 +209,20 @@ TEST_F(TfrmGrafikTest, EveryShortcutWorksRightAfterTheWindowShows) {
   EXPECT_NEAR(m.View().Scale, docked / 0.95, docked * 1e-9);
 }
 
+// A read runs the plot command whatever its availability: without a zone (points
+// west of 22.5°) the window toggles as well and shows no point.
+TEST_F(TfrmGrafikTest, AReadWithoutAZoneTogglesTheWindowToo) {
+  ui.files.push_back(Write("w.txt", "W1 4400000 776000 4560000 0 0 0\n"));
+  window->Sht_HizKestir->actTutgaOku->trigger();
+  Idle();
+  EXPECT_FALSE(window->program().Velocity().DOMEntry().has_value());
+  EXPECT_FALSE(window->Sht_HizKestir->actShowGrafikFrm->isEnabled());
+  EXPECT_TRUE(plot().isVisible());
+  ui.files.push_back(Write("w.txt", "W1 4400000 776000 4560000 0 0 0\n"));
+  window->Sht_HizKestir->actTutgaOku->trigger();
+  EXPECT_FALSE(plot().isVisible());
+}
+
 TEST_F(TfrmGrafikTest, DockedInTheTransformationSheetItFlipsHelmertRows) {
   window->show();
   window->myPageControl->setCurrentIndex(TfrmMain::kDonusum);

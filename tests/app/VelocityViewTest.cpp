@@ -51,6 +51,27 @@ class VelocityViewTest : public test::WindowTest {
   }
 };
 
+// A cancelled coordinate-type dialog or file prompt reads nothing and leaves the
+// columns as the user set them.
+TEST_F(VelocityViewTest, CancelledReadsKeepTheColumnWidths) {
+  window->show();
+  ui.coordinateTypes.push_back(CoordinateType{0, -1});
+  ui.files.push_back(Write("n.txt", "N1 4121500 2652500 4069500\n"));
+  view().actHizKestirYeniNoktaOku->trigger();
+  ui.files.push_back(Write("t.txt", "T1 4121000 2652000 4069000 -0.02 0.01 0.009\n"));
+  view().actTutgaOku->trigger();
+  Idle();
+  view().grdHizYeniNokta->setColumnWidth(1, 300);
+  view().grdTutga->setColumnWidth(1, 300);
+  view().actHizKestirYeniNoktaOku->trigger();  // the dialog cancelled
+  ui.coordinateTypes.push_back(CoordinateType{0, -1});
+  view().actHizKestirYeniNoktaOku->trigger();  // the file prompt cancelled
+  view().actTutgaOku->trigger();
+  EXPECT_EQ(view().grdHizYeniNokta->columnWidth(1), 300);
+  EXPECT_EQ(view().grdTutga->columnWidth(1), 300);
+  EXPECT_EQ(table("YENINOKTA").RecordCount(), 1);
+}
+
 TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl) {
   struct Step {
     const char* name;
