@@ -1,5 +1,8 @@
 #include "app/TransformTableModel.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "data/Field.hpp"
 #include "data/Query.hpp"
 #include "sheets/TransformSheet.hpp"
@@ -66,6 +69,7 @@ int TransformResultsModel::GroupOf(std::int64_t count) {
 
 void TransformResultsModel::Rebuild() {
   beginResetModel();
+  sortColumn_ = -1;
   groups_.clear();
   groupOfRow_.clear();
   posInGroup_.clear();
@@ -136,6 +140,116 @@ void TransformResultsModel::AppendNewRows() {
   emit RowsGrouped();
 }
 
+namespace {
+
+// A cell's value as the sort compares it: a number, or a text that reads as none
+// (the "---" of a solution by hand, the ".." of affine), or nothing.
+struct SortKey {
+  int kind = 0;  // 0 null, 1 number, 2 text
+  double number = 0;
+  QString text;
+};
+
+SortKey KeyOf(const Value& v) {
+  SortKey k;
+  if (IsNullValue(v)) return k;
+  if (const auto* i = std::get_if<std::int64_t>(&v)) {
+    k.kind = 1;
+    k.number = double(*i);
+  } else if (const auto* d = std::get_if<double>(&v)) {
+    k.kind = 1;
+    k.number = *d;
+  } else {
+    // m0 and the scale are held as the engine's text with the user's decimal
+    // separator, without thousands grouping.
+    std::string text = ValueAsString(v);
+    std::string dotted = text;
+    std::replace(dotted.begin(), dotted.end(), ',', '.');
+    char* end = nullptr;
+    const double number = dotted.empty() ? 0 : std::strtod(dotted.c_str(), &end);
+    if (!dotted.empty() && end == dotted.c_str() + dotted.size()) {
+      k.kind = 1;
+      k.number = number;
+    } else {
+      k.kind = 2;
+      k.text = QString::fromStdString(text);
+    }
+  }
+  return k;
+}
+
+bool Less(const SortKey& a, const SortKey& b) {
+  if (a.kind != b.kind) return a.kind < b.kind;
+  if (a.kind == 1) return a.number < b.number;
+  if (a.kind == 2) return QString::localeAwareCompare(a.text, b.text) < 0;
+  return false;
+}
+
+}  // namespace
+
+void TransformResultsModel::Reindex() {
+  for (std::size_t g = 0; g < groups_.size(); ++g)
+    for (std::size_t i = 0; i < groups_[g].rows.size(); ++i) {
+      const std::size_t row = std::size_t(groups_[g].rows[i]);
+      groupOfRow_[row] = int(g);
+      posInGroup_[row] = int(i);
+    }
+}
+
+void TransformResultsModel::sort(int column, Qt::SortOrder order) {
+  if (column >= columnCount() || (column < 0 && sortColumn_ < 0)) return;
+  if (column >= 0 && fieldIndexes_.empty()) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  // Persistent indexes (the current row, the selection) follow what they show.
+  const QModelIndexList before = persistentIndexList();
+  std::vector<std::pair<std::int64_t, int>> shown;  // group count, or table row
+  shown.reserve(std::size_t(before.size()));
+  for (const QModelIndex& i : before)
+    shown.emplace_back(i.internalId() == 0 ? groups_[std::size_t(i.row())].count : 0,
+                       TableRow(i));
+
+  const int field = column >= 0 ? fieldIndexes_[std::size_t(column)] : -1;
+  const bool descending = column >= 0 && order == Qt::DescendingOrder;
+  if (column < 0) {
+    // The table's order: rows ascending, groups by their first row.
+    for (Group& g : groups_) std::sort(g.rows.begin(), g.rows.end());
+    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+      return a.rows.empty() ? false : b.rows.empty() || a.rows.front() < b.rows.front();
+    });
+  } else if (field >= 0) {
+    for (Group& g : groups_) {
+      std::vector<std::pair<SortKey, int>> keyed;
+      keyed.reserve(g.rows.size());
+      for (const int r : g.rows) keyed.emplace_back(KeyOf(table_.ValueAt(r, field)), r);
+      std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+        return descending ? Less(b.first, a.first) : Less(a.first, b.first);
+      });
+      for (std::size_t i = 0; i < keyed.size(); ++i) g.rows[i] = keyed[i].second;
+    }
+    if (field == countField_)
+      std::stable_sort(groups_.begin(), groups_.end(), [descending](const Group& a, const Group& b) {
+        return descending ? b.count < a.count : a.count < b.count;
+      });
+  }
+  Reindex();
+  sortColumn_ = column;
+
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (qsizetype i = 0; i < before.size(); ++i) {
+    const auto& [count, row] = shown[std::size_t(i)];
+    const int col = before[i].column();
+    if (row >= 0) {
+      after.push_back(IndexOfRow(row).siblingAtColumn(col));
+    } else {
+      const int g = GroupOf(count);
+      after.push_back(g >= 0 ? createIndex(g, col, quintptr(0)) : QModelIndex());
+    }
+  }
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 int TransformResultsModel::TableRow(const QModelIndex& index) const {
   if (!index.isValid() || index.internalId() == 0) return -1;
   const Group& g = groups_[std::size_t(index.internalId() - 1)];
@@ -184,7 +298,11 @@ QVariant TransformResultsModel::data(const QModelIndex& index, int role) const {
   const int row = TableRow(index);
   const int field = fieldIndexes_.empty() ? -1 : fieldIndexes_[std::size_t(index.column())];
   if (row < 0 || field < 0 || row >= table_.RecordCount()) return {};
-  if (role == Qt::DisplayRole) return QString::fromStdString(table_.DisplayTextAt(row, field));
+  // The point numbers of a large solution outgrow any column: the tooltip shows
+  // them whole.
+  if (role == Qt::DisplayRole ||
+      (role == Qt::ToolTipRole && columns_[std::size_t(index.column())].fieldName == "Noktalar"))
+    return QString::fromStdString(table_.DisplayTextAt(row, field));
   if (role == Qt::TextAlignmentRole &&
       columns_[std::size_t(index.column())].fieldName != "Noktalar")
     return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -9,6 +9,12 @@
 // writes up to millions of rows with the table's views suspended; AppendNewRows
 // then groups only the rows that came since the last call, so the grid can be
 // repainted every thousand rows without regrouping what it already holds.
+//
+// Sorting by a column orders the solutions within each group (numbers by value,
+// also m0 and the scale, which the table holds as text; texts after numbers),
+// and the groups themselves when the column is the point count. Column -1 puts
+// back the order of the table; a reset of the table does too. The table itself is
+// never reordered: the view only shows its rows in another order.
 #include <QAbstractItemModel>
 #include <QColor>
 #include <functional>
@@ -59,6 +65,8 @@ class TransformResultsModel : public QAbstractItemModel, public TableListener {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  int SortColumn() const { return sortColumn_; }
 
   // TableListener
   void TableReset(Table& table) override;
@@ -77,6 +85,8 @@ class TransformResultsModel : public QAbstractItemModel, public TableListener {
   };
   void Rebuild();
   int GroupOf(std::int64_t count);
+  // posInGroup_ and groupOfRow_ after the groups' rows were reordered.
+  void Reindex();
 
   Table& table_;
   std::vector<ColumnSpec> columns_;
@@ -86,6 +96,7 @@ class TransformResultsModel : public QAbstractItemModel, public TableListener {
   std::vector<int> groupOfRow_;  // by table row
   std::vector<int> posInGroup_;  // by table row
   int grouped_ = 0;
+  int sortColumn_ = -1;
 };
 
 }  // namespace revevora

@@ -396,6 +396,12 @@ QWidget* TransformView::BuildResults() {
                                          grdSonucHelmert);
   grdSonucHelmert->setModel(sonucModel);
   grdSonucHelmert->header()->setStretchLastSection(true);
+  // Any column sorts the solutions within their groups (the point count sorts the
+  // groups); the table's own order comes back with every new set of results.
+  grdSonucHelmert->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  grdSonucHelmert->setSortingEnabled(true);
+  connect(sonucModel, &QAbstractItemModel::modelReset, this,
+          [this] { grdSonucHelmert->header()->setSortIndicator(-1, Qt::AscendingOrder); });
   // The grid's current row moves the table's cursor: the sheet shows that solution.
   connect(grdSonucHelmert->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {

@@ -452,6 +452,12 @@ void TransformSheet::ClearHelmertSonuc() {
   s.Close();
   s.EmptyTable();
   s.Open();
+  unsavedResults_ = false;
+}
+
+bool TransformSheet::ConfirmDropResults() {
+  if (!unsavedResults_ || !Sonuc().Active() || Sonuc().IsEmpty()) return true;
+  return ui_.AskYesNo(kDeleteCaption, kUnsavedQuestion);
 }
 
 void TransformSheet::UpdateHelmertTable() {
@@ -587,12 +593,14 @@ constexpr const char* kLoadFilter = "Tüm Dosyalar|*.*|Txt Dosyası|*.txt";
 void TransformSheet::actLoadHelmertSys1Execute() {
   std::string file;
   if (!ui_.DosyadanOkuSor("Dönüşüm Dosyası oku (1.Sistem)", file, "*.*", kLoadFilter, true)) return;
+  if (!ConfirmDropResults()) return;
   LoadHelmertSys1(file);
 }
 
 void TransformSheet::actLoadHelmertSys2Execute() {
   std::string file;
   if (!ui_.DosyadanOkuSor("Dönüşüm Dosyası oku (2.Sistem)", file, "*.*", kLoadFilter, true)) return;
+  if (!ConfirmDropResults()) return;
   LoadHelmertSys2(file);
 }
 
@@ -601,6 +609,7 @@ void TransformSheet::actLoadAllFromFileExecute() {
   if (!ui_.DosyadanOkuSor("Dönüşüm Dosyası Oku (Tek dosyadan)", file, "*.*",
                           std::string(kLoadFilter) + "|Netcad Dönüşüm Dosyaları|*.dns", true))
     return;
+  if (!ConfirmDropResults()) return;
   LoadAllFromFile(file);
 }
 
@@ -764,6 +773,8 @@ void TransformSheet::actCalculateDonusumAutoExecute() {
       engine.OnSearchStep = nullptr;
       results.reset();
       sheet.searchRunning_ = false;
+      // What a search leaves is lost with the next load unless saved first.
+      sheet.unsavedResults_ = sheet.Sonuc().Active() && !sheet.Sonuc().IsEmpty();
       if (sheet.OnSearchShown) sheet.OnSearchShown(false);
     }
   } finish{*this, engine, nullptr};

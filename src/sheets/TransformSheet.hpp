@@ -48,6 +48,9 @@ class TransformSheet {
       "Çok sayıda dönüşüm sonucunu, yaptığınız bu işlem sonucunda silmek üzeresiniz. Silmek "
       "üzere olduğunuz bu sonuçları kaydetmediymesiniz sonuçları kaybedebilirsiniz. Buna rağmen "
       "devam etmek için Evet'e iptal etmek için Hayır'a tıklayın";
+  static constexpr const char* kUnsavedQuestion =
+      "Otomatik hesabın sonuçları kaydedilmedi. Yapmak üzere olduğunuz bu işlem sonucunda "
+      "silinecekler. Buna rağmen devam etmek için Evet'e iptal etmek için Hayır'a tıklayın";
   static constexpr const char* kCountMessage =
       " adet olası sonuç var. İşlem bitene kadar bekleyebilir ya da isteğinize göre işleme son "
       "verebilirsiniz!";
@@ -167,6 +170,9 @@ class TransformSheet {
   // in the edit to be corrected; nothing is computed from it.
   void edParamMaxNokExit() { SetMaxMinNokAdedi(); }
   void edParamMinNokExit() { SetMaxMinNokAdedi(); }
+  // Asks before a load drops results of a search that were not saved (Yes goes on);
+  // true at once when there are none.
+  bool ConfirmDropResults();
   void SetMaxMinNokAdedi();
   void SetComPareParams();
   void SendZorunluListToHelmert();
@@ -289,6 +295,7 @@ class TransformSheet {
   Program& program_;
   UserInterface& ui_;
   bool searchRunning_ = false;
+  bool unsavedResults_ = false;  // a search's results not yet in a backup
   int donusumTuru_ = 0;
   int hesapTuru_ = 0;
   int hesapSirasi_ = 0;

@@ -163,6 +163,7 @@ void TransformSheet::actLoadAllDonusumResultsExecute() {
   std::string file;
   if (!ui_.DosyadanOkuSor("Dönüşüm Yedek Dosyası Yükle", file, "*.DYD", kBackupFilter, true))
     return;
+  if (!ConfirmDropResults()) return;
   LoadBackup(file);
 }
 
@@ -250,6 +251,7 @@ void TransformSheet::SaveBackup(const std::filesystem::path& file) {
   } catch (const Error& e) {
     throw Error("Dönüşüm yedeği kaydedilemedi: " + std::string(e.what()));
   }
+  unsavedResults_ = false;
 }
 
 void TransformSheet::LoadBackup(const std::filesystem::path& file) {
@@ -310,6 +312,7 @@ void TransformSheet::LoadBackup(const std::filesystem::path& file) {
     h.Refresh();
     s.Refresh();
     s.First();
+    unsavedResults_ = false;  // they are the backup's
   }
   donusumTuru_ = tur;
   Engine().SetDonusumTuru(static_cast<TDonusumTuru>(tur));

@@ -209,6 +209,45 @@ TEST_F(TransformViewTest, PointCountEditRefusesAValueOutsideFourToSixtyOnce) {
   EXPECT_EQ(window->program().Donusum()->CompareParams().MaxNok, 8);
 }
 
+TEST_F(TransformViewTest, ResultsSortByAnyColumnNumericallyWithinTheirGroups) {
+  window->show();
+  Load(7);
+  AcceptEverything();
+  view().btnCalcHelmert2D->click();
+  Idle();
+  TransformResultsModel& m = *view().sonucModel;
+  QTreeView& grid = *view().grdSonucHelmert;
+  ASSERT_EQ(m.GroupCount(), 4);  // 7, 6, 5 and 4 points
+  const QModelIndex current = grid.currentIndex();
+  const int currentRow = m.TableRow(current);
+  ASSERT_GE(currentRow, 0);
+  const auto number = [&](const QModelIndex& group, int row, int column) {
+    return m.index(row, column, group).data().toString().replace(',', '.').toDouble();
+  };
+  for (int column : {3, 1}) {  // m0 (cm), Max Vx (cm)
+    SCOPED_TRACE(column);
+    grid.sortByColumn(column, Qt::AscendingOrder);
+    for (int g = 0; g < m.GroupCount(); ++g) {
+      const QModelIndex group = m.index(g, 0);
+      for (int r = 1; r < m.rowCount(group); ++r)
+        EXPECT_LE(number(group, r - 1, column), number(group, r, column));
+    }
+    EXPECT_EQ(m.TableRow(grid.currentIndex()), currentRow) << "the current solution stays";
+  }
+  // The point count orders the groups.
+  grid.sortByColumn(0, Qt::AscendingOrder);
+  EXPECT_TRUE(m.index(0, 0).data().toString().startsWith(QStringLiteral("Nokta Sayısı : 4")));
+  // The point numbers show whole in the tooltip.
+  const QModelIndex seven = m.index(3, 0);
+  EXPECT_EQ(m.index(0, 5, seven).data(Qt::ToolTipRole).toString(),
+            QStringLiteral("P1-P2-P3-P4-P5-P6-P7"));
+  // New results come in the table's order.
+  view().btnCalcHelmert2D->click();
+  Idle();
+  EXPECT_EQ(grid.header()->sortIndicatorSection(), -1);
+  EXPECT_TRUE(m.index(0, 0).data().toString().startsWith(QStringLiteral("Nokta Sayısı : 7")));
+}
+
 TEST_F(TransformViewTest, SearchShowsItsStatusBarKeepsTheUserOnTheSheetAndStops) {
   Load(12);
   AcceptEverything();

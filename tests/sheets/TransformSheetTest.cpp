@@ -494,6 +494,41 @@ TEST_F(TransformSheetTest, PointCountEditsTakeFourToSixty) {
   EXPECT_NO_THROW(Sheet().SetComPareParams());
 }
 
+// The results of a search are hours of work: a load over them asks first, until
+// they are in a backup.
+TEST_F(TransformSheetTest, LoadsAskBeforeDroppingUnsavedSearchResults) {
+  LoadCommon(Ring(6));
+  AcceptEverything();
+  Sheet().actCalculateDonusumGeneralExecute();
+  const int results = S().RecordCount();
+  ASSERT_GT(results, 0);
+  WriteText(File("other.txt"), CommonText(Ring(5)));
+  const auto question = std::string(TransformSheet::kDeleteCaption) + "|" +
+                        TransformSheet::kUnsavedQuestion;
+  // No: nothing changes.
+  ui.files.push_back(File("other.txt").string());
+  ui.answers.push_back(false);
+  Sheet().actLoadAllFromFileExecute();
+  EXPECT_EQ(ui.questions, std::vector<std::string>{question});
+  EXPECT_EQ(S().RecordCount(), results);
+  EXPECT_EQ(H().RecordCount(), 6);
+  // Saved: the load goes on without a question.
+  Sheet().SaveBackup(File("kayit.DYD"));
+  ui.files.push_back(File("other.txt").string());
+  Sheet().actLoadAllFromFileExecute();
+  EXPECT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(H().RecordCount(), 5);
+  // Restoring a backup over a new search asks too; Yes restores.
+  Sheet().actCalculateDonusumGeneralExecute();
+  ui.files.push_back(File("kayit.DYD").string());
+  ui.answers.push_back(true);
+  Sheet().actLoadAllDonusumResultsExecute();
+  EXPECT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(H().RecordCount(), 6);
+  EXPECT_EQ(S().RecordCount(), results);
+  EXPECT_TRUE(ui.unexpected.empty());
+}
+
 TEST_F(TransformSheetTest, KindChangeAsksAboveFiveThousandResults) {
   LoadCommon(Square());
   for (int rows : {5000, 5001}) {
