@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QFont>
+
 #include "data/Field.hpp"
+#include "geodesy/DisplayPattern.hpp"
 #include "data/Query.hpp"
 #include "sheets/TransformSheet.hpp"
 
@@ -14,6 +17,12 @@ TransformPointsModel::TransformPointsModel(TransformSheet& sheet, std::vector<Co
     : TableModel(sheet.Helmert(), std::move(columns), parent), sheet_(sheet) {}
 
 QVariant TransformPointsModel::data(const QModelIndex& index, int role) const {
+  if (index.isValid()) {
+    if (const auto check = sheet_.CheckPointAt(index.row())) {
+      const QVariant shown = CheckPointData(*check, Column(index.column()).fieldName, role);
+      if (shown.isValid()) return shown;
+    }
+  }
   if (index.isValid() && role == Qt::ForegroundRole) return QColor(Qt::black);
   // Consistency reads as a word ("Uyuşumlu" / "Uyuşumsuz"), not as a check box.
   if (index.isValid() && Column(index.column()).fieldName == "UYUSUMLU") {
@@ -35,6 +44,26 @@ QVariant TransformPointsModel::data(const QModelIndex& index, int role) const {
     }
   }
   return TableModel::data(index, role);
+}
+
+QVariant TransformPointsModel::CheckPointData(const TransformSheet::CheckPoint& check,
+                                              const std::string& field, int role) const {
+  const Separators& sep = sheet_.GetSeparators();
+  if (role == Qt::ForegroundRole) return CheckPointText();
+  if (role == Qt::FontRole) {
+    QFont font;
+    font.setItalic(true);
+    return font;
+  }
+  if (role == Qt::ToolTipRole)
+    return QStringLiteral("Kontrol noktası, çözüme katılmadı. Dönüştürülmüş X = %1, Y = %2")
+        .arg(QString::fromStdString(FormatPattern("###0.000", check.x, sep)),
+             QString::fromStdString(FormatPattern("###0.000", check.y, sep)));
+  if (role != Qt::DisplayRole) return {};
+  if (field == "VX") return QString::fromStdString(FormatPattern("###0.000", check.vx, sep));
+  if (field == "VY") return QString::fromStdString(FormatPattern("###0.000", check.vy, sep));
+  if (field == "UYUSUMLU") return QStringLiteral("Kontrol");
+  return {};
 }
 
 // Group rows carry internalId 0; solution rows the 1-based number of their group.

@@ -2,7 +2,11 @@
 // The two grids of the transformation sheet.
 //
 // TransformPointsModel: HELMERT2D with the consistency colours of the sheet (light
-// green consistent, light red not, black text).
+// green consistent, light red not, black text). After a solution by hand the
+// common points it left out show as check points: "Kontrol" in the consistency
+// column, their differences in the correction columns and their transformed
+// coordinates in the tooltip, in blue italics, apart from the points of the
+// solution; the table keeps them empty.
 //
 // TransformResultsModel: HELMERTSONUC2D grouped by point count, one group row per
 // count in the order the counts first appear, the solutions under it. A search
@@ -22,10 +26,10 @@
 
 #include "app/TableModel.hpp"
 #include "data/Table.hpp"
+#include "sheets/TransformSheet.hpp"
 
 namespace revevora {
 
-class TransformSheet;
 
 class TransformPointsModel : public TableModel {
   Q_OBJECT
@@ -35,9 +39,12 @@ class TransformPointsModel : public TableModel {
                        QObject* parent = nullptr);
   static QColor Consistent() { return QColor(176, 240, 155); }
   static QColor Inconsistent() { return QColor(254, 164, 158); }
+  static QColor CheckPointText() { return QColor(0, 0, 160); }
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
+  QVariant CheckPointData(const TransformSheet::CheckPoint& check, const std::string& field,
+                          int role) const;
   TransformSheet& sheet_;
 };
 

@@ -443,6 +443,27 @@ TransformSheet::CellTint TransformSheet::CellColour(int row, std::string_view fi
   return IsFalse(uyusumlu) ? CellTint::Inconsistent : CellTint::Consistent;
 }
 
+std::optional<TransformSheet::CheckPoint> TransformSheet::CheckPointAt(int row) const {
+  Table& h = Helmert();
+  Table& s = Sonuc();
+  if (!h.Active() || !s.Active() || s.IsEmpty() || row < 0 || row >= h.RecordCount())
+    return std::nullopt;
+  const Value& id = s.ValueAt(s.RecNo(), s.FieldByName("ID").Index());
+  if (IsNullValue(id) || ValueAsInteger(id) != -1) return std::nullopt;
+  if (!IsFalse(h.ValueAt(row, h.FieldByName("SEC").Index()))) return std::nullopt;
+  const TDonusum2D* engine = program_.Donusum();
+  if (!engine || row >= engine->PointCount()) return std::nullopt;
+  const TPointRec2D& p = engine->Points()[std::size_t(row)];
+  if (p.Sec || p.NokNo != ValueAsString(h.ValueAt(row, h.FieldByName("NOKNO").Index())))
+    return std::nullopt;
+  // A point read from one system only has zeros for the other.
+  if ((p.X1 == 0 && p.Y1 == 0) || (p.X2 == 0 && p.Y2 == 0)) return std::nullopt;
+  // The forward transformation of the solution, as Solve applies it to its points.
+  const long double x = engine->ka() * p.X1 - engine->kb() * p.Y1 + engine->X0();
+  const long double y = engine->kc() * p.X1 + engine->kd() * p.Y1 + engine->Y0();
+  return CheckPoint{double(x), double(y), double(x - p.X2), double(y - p.Y2)};
+}
+
 // --- Tables and engine -------------------------------------------------------------------
 
 void TransformSheet::ClearHelmertSonuc() {

@@ -148,6 +148,17 @@ class TransformSheet {
   std::string ResultsFooter() const;
   // The background of a cell of HELMERT2D (row 0-based, column by name).
   CellTint CellColour(int row, std::string_view field) const;
+  // A common point that a solution by hand left out, carried by that solution's
+  // coefficients: its transformed system-1 coordinates and their differences to
+  // system 2 (transformed minus system 2, as the corrections), in metres. Shown
+  // by the points grid as a check point; the table and the reports keep the row
+  // as it is. Empty for a point of the solution, a point without both systems,
+  // or when the result shown is not a solution by hand.
+  struct CheckPoint {
+    double x = 0, y = 0;    // transformed northing and easting
+    double vx = 0, vy = 0;  // differences
+  };
+  std::optional<CheckPoint> CheckPointAt(int row) const;
 
   // --- Kind, calculation type, order -----------------------------------------------
   // The kind list changed. False when the user refused to drop more than

@@ -28,6 +28,9 @@
 namespace revevora {
 namespace {
 
+// Columns of the points grid.
+enum { cSec, cNokNo, cX1, cY1, cX2, cY2, cUyusumlu, cVX, cVY };
+
 // n points on a ring, system 2 shifted with errors of a few centimetres.
 std::string Ring(int n) {
   std::string s;
@@ -171,6 +174,27 @@ TEST_F(TransformViewTest, EveryControlReachesItsOperationAndEveryValueItsControl
          const QString word =
              view().helmertModel->data(view().helmertModel->index(0, 6)).toString();
          EXPECT_TRUE(word == "Uyuşumlu" || word == "Uyuşumsuz") << word.toStdString();
+         // The sixth point, left out, is a check point: system 2 is system 1 moved
+         // 20 m east and 10 m north with errors of 2 cm at most, so it lands within a
+         // few centimetres of that.
+         TransformPointsModel& m = *view().helmertModel;
+         Table& h = sheet().Helmert();
+         const auto check = sheet().CheckPointAt(5);
+         ASSERT_TRUE(check.has_value());
+         EXPECT_FALSE(sheet().CheckPointAt(0).has_value());
+         const double x1 = ValueAsFloat(h.ValueAt(5, h.FieldByName("X1").Index()));
+         const double y1 = ValueAsFloat(h.ValueAt(5, h.FieldByName("Y1").Index()));
+         EXPECT_NEAR(check->x, x1 + 10, 0.05);
+         EXPECT_NEAR(check->y, y1 + 20, 0.05);
+         EXPECT_EQ(m.index(5, cUyusumlu).data().toString(), QStringLiteral("Kontrol"));
+         EXPECT_NEAR(m.index(5, cVX).data().toString().replace(',', '.').toDouble(), check->vx,
+                     0.0005);
+         EXPECT_EQ(m.index(5, cVX).data(Qt::ForegroundRole).value<QColor>(),
+                   TransformPointsModel::CheckPointText());
+         EXPECT_TRUE(m.index(5, cNokNo).data(Qt::ToolTipRole).toString().startsWith("Kontrol"));
+         EXPECT_EQ(m.index(0, cVX).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+         // The table keeps the row as the solution left it.
+         EXPECT_TRUE(IsNullValue(h.ValueAt(5, h.FieldByName("VX").Index())));
        }},
   };
   for (const Step& step : steps) {
