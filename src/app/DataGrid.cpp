@@ -86,8 +86,25 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
       event->accept();
       return;
     }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+        ToggleTick(currentIndex().row())) {
+      event->accept();
+      return;
+    }
   }
   QTableView::keyPressEvent(event);
+}
+
+bool DataGrid::ToggleTick(int row) {
+  if (!model_ || row < 0 || row >= model_->rowCount()) return false;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const QModelIndex at = model_->index(row, c);
+    if (!(model_->flags(at) & Qt::ItemIsUserCheckable) || isColumnHidden(c)) continue;
+    const bool ticked = at.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    model_->setData(at, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    return true;
+  }
+  return false;
 }
 
 void DataGrid::paintEvent(QPaintEvent* event) {

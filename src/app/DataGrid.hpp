@@ -3,7 +3,8 @@
 // keeps the grid's current row and the table's cursor together (leaving a row
 // posts its edit or drops an untouched new row; the model's EditMode may post
 // sooner), appends a row on the down key at the last row when the view allows
-// appending, and never deletes rows by key.
+// appending, never deletes rows by key, and toggles the row's tick with the space
+// bar whichever cell of the row is current.
 #include <QTableView>
 
 #include "app/TableModel.hpp"
@@ -42,6 +43,8 @@ class DataGrid : public QTableView {
 
  private:
   void FollowTableCursor(int row);
+  // Flips the tick of `row` (the first tick column); false when there is none.
+  bool ToggleTick(int row);
 
   TableModel* model_ = nullptr;
   bool following_ = false;

@@ -261,6 +261,18 @@ QWidget* TransformView::BuildPoints() {
                     {QStringLiteral("Hata Kriterleri"), cT, 3}});
   grdHelmert->setContextMenuPolicy(Qt::ActionsContextMenu);
   grdHelmert->addAction(actDeleteHelmertRow);
+  // Tick all, untick all and reverse, as the velocity sheet's point grids have.
+  const char* const captions[3] = {"Tümünü İşaretle", "Tümünün işaretini kaldır",
+                                   "İşareti tersine çevir"};
+  const char* const names[3] = {"miHelmertCheckAll", "miHelmertUncheckAll",
+                                "miHelmertReverseAll"};
+  for (int tag = 0; tag < 3; ++tag) {
+    auto* item = new QAction(QString::fromUtf8(captions[tag]), grdHelmert);
+    item->setObjectName(QString::fromLatin1(names[tag]));
+    connect(item, &QAction::triggered, this,
+            [this, tag] { Guarded([&] { sheet_.CheckAllPoints(tag); }); });
+    grdHelmert->addAction(item);
+  }
   layout->addWidget(grdHelmert, 1);
   return panel;
 }

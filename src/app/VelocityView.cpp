@@ -280,6 +280,23 @@ QWidget* VelocityView::BuildReferences() {
   tutgaModel->SetEditMode(EditMode::PostAtOnce);
   grdTutga->SetTableModel(tutgaModel);
   grdTutga->installEventFilter(this);
+  // The same three items as the new-point grid's menu.
+  puTutga = new QMenu(grdTutga);
+  puTutga->setObjectName(QStringLiteral("puTutga"));
+  for (int tag = 0; tag < 3; ++tag) {
+    QAction* item = puTutga->addAction(puHizKestirNokta->actions().at(tag)->text());
+    item->setObjectName(QStringLiteral("miTutga") + puHizKestirNokta->actions().at(tag)->objectName().mid(2));
+    connect(item, &QAction::triggered, this,
+            [this, tag] { Guarded([&] { sheet_.CheckAllRows(sheet_.Tutga(), tag); }); });
+  }
+  connect(puTutga, &QMenu::aboutToShow, this, [this] {
+    const bool enabled = sheet_.Tutga().Active() && !sheet_.Tutga().IsEmpty();
+    for (QAction* item : puTutga->actions()) item->setEnabled(enabled);
+  });
+  grdTutga->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grdTutga, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    puTutga->popup(grdTutga->viewport()->mapToGlobal(at));
+  });
   layout->addWidget(grdTutga, 1);
   return panel;
 }

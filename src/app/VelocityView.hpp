@@ -57,6 +57,7 @@ class VelocityView : public QWidget {
   QToolButton* btnTutgaFrmtHelp = nullptr;
   QLineEdit* edTutgaRefEpok = nullptr;
   DataGrid* grdTutga = nullptr;
+  QMenu* puTutga = nullptr;  // tick all, untick all, reverse
   TableModel* tutgaModel = nullptr;
 
   // The report (right).

@@ -550,6 +550,29 @@ void TransformSheet::tbHelmertBeforePost(Table& table) {
   LoadItemsToZorunluList();
 }
 
+void TransformSheet::CheckAllPoints(int tag) {
+  if (tag < 0 || tag > 2) throw RangeError("Böyle bir menü öğesi yok");
+  Table& h = Helmert();
+  if (!h.Active() || h.IsEmpty()) return;
+  PostPending(h);
+  {
+    ViewsSuspended suspended(h);
+    const Table::Bookmark bookmark = h.GetBookmark();
+    Field& sec = h.FieldByName("SEC");
+    // Each changed row goes through the row edit, so the engine follows.
+    for (h.First(); !h.Eof(); h.Next()) {
+      const bool now = sec.AsBoolean();
+      const bool wanted = tag == 0 ? true : tag == 1 ? false : !now;
+      if (wanted == now) continue;
+      h.Edit();
+      sec.SetBoolean(wanted);
+      h.Post();
+    }
+    h.GotoBookmark(bookmark);
+  }
+  if (DrawPlot) DrawPlot();
+}
+
 void TransformSheet::tbHelmertBeforeDelete(Table& table) {
   Engine().DeletePoint(table.FieldByName("NOKNO").AsString());
   LoadItemsToZorunluList();

@@ -159,6 +159,8 @@ class TransformSheet {
     double vx = 0, vy = 0;  // differences
   };
   std::optional<CheckPoint> CheckPointAt(int row) const;
+  // Ticks (0), unticks (1) or reverses (2) every point, each through the row edit.
+  void CheckAllPoints(int tag);
 
   // --- Kind, calculation type, order -----------------------------------------------
   // The kind list changed. False when the user refused to drop more than

@@ -366,9 +366,10 @@ bool VelocitySheet::puHizKestirNoktaPopup() const {
   return table.Active() && !table.IsEmpty();
 }
 
-void VelocitySheet::miCheckAllClick(int tag) {
+void VelocitySheet::miCheckAllClick(int tag) { CheckAllRows(YeniNokta(), tag); }
+
+void VelocitySheet::CheckAllRows(Table& table, int tag) {
   if (tag < kCheckAll || tag > kReverseAll) throw RangeError("Böyle bir menü öğesi yok");
-  Table& table = YeniNokta();
   if (!table.Active() || table.IsEmpty()) return;
   PostPending(table);
   ViewsSuspended suspended(table);

@@ -118,6 +118,8 @@ class VelocitySheet {
   bool puHizKestirNoktaPopup() const;
   // One of CheckAll on every YENINOKTA row. RangeError for another tag.
   void miCheckAllClick(int tag);
+  // The same on every row of TUTGA or YENINOKTA (the reference grid's menu).
+  void CheckAllRows(Table& table, int tag);
   // Sets SEC of the rows (0-based) of TUTGA or YENINOKTA, stored at once.
   void SetSelected(Table& table, int row, bool selected);
   // The selected rows' point numbers, in row order.
