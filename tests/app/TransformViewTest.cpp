@@ -272,6 +272,35 @@ TEST_F(TransformViewTest, ResultsSortByAnyColumnNumericallyWithinTheirGroups) {
   EXPECT_TRUE(m.index(0, 0).data().toString().startsWith(QStringLiteral("Nokta Sayısı : 7")));
 }
 
+TEST_F(TransformViewTest, PointsGridTicksAllThroughTheEngineAndTheSpaceBarTicksARow) {
+  window->show();
+  Load(5);
+  TDonusum2D& engine = *window->program().Donusum();
+  const auto ticked = [&] {
+    int rows = 0;
+    Table& h = sheet().Helmert();
+    for (int r = 0; r < h.RecordCount(); ++r)
+      rows += ValueAsInteger(h.ValueAt(r, h.FieldByName("SEC").Index())) != 0;
+    EXPECT_EQ(engine.SelectedCount(), rows) << "the engine follows the grid";
+    return rows;
+  };
+  const auto item = [&](const char* name) {
+    return view().grdHelmert->findChild<QAction*>(QString::fromLatin1(name));
+  };
+  ASSERT_TRUE(view().grdHelmert->actions().contains(item("miHelmertCheckAll")));
+  item("miHelmertCheckAll")->trigger();
+  EXPECT_EQ(ticked(), 5);
+  item("miHelmertReverseAll")->trigger();
+  EXPECT_EQ(ticked(), 0);
+  view().grdHelmert->setFocus();
+  view().grdHelmert->setCurrentIndex(view().helmertModel->index(2, cX1));
+  QTest::keyClick(view().grdHelmert, Qt::Key_Space);
+  EXPECT_EQ(ticked(), 1);
+  EXPECT_TRUE(engine.Points()[2].Sec);
+  item("miHelmertUncheckAll")->trigger();
+  EXPECT_EQ(ticked(), 0);
+}
+
 TEST_F(TransformViewTest, SearchShowsItsStatusBarKeepsTheUserOnTheSheetAndStops) {
   Load(12);
   AcceptEverything();

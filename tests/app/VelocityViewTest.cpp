@@ -72,6 +72,37 @@ TEST_F(VelocityViewTest, CancelledReadsKeepTheColumnWidths) {
   EXPECT_EQ(table("YENINOKTA").RecordCount(), 1);
 }
 
+TEST_F(VelocityViewTest, ReferenceGridTicksAllAndTheSpaceBarTicksTheCurrentRow) {
+  window->show();
+  ui.files.push_back(Write("t.txt",
+                           "T1 4121000 2652000 4069000 -0.02 0.01 0.009\n"
+                           "T2 4161000 2627000 4079000 -0.022 0.012 0.01\n"
+                           "T3 4091000 2697000 4064000 -0.018 0.009 0.008\n"));
+  view().actTutgaOku->trigger();
+  Idle();
+  Table& tutga = table("TUTGA");
+  const auto ticked = [&] { return VelocitySheet::CountSelected(tutga); };
+  auto* all = view().findChild<QAction*>(QStringLiteral("miTutgaCheckAll"));
+  auto* none = view().findChild<QAction*>(QStringLiteral("miTutgaUncheckAll"));
+  auto* reverse = view().findChild<QAction*>(QStringLiteral("miTutgaReverseAll"));
+  ASSERT_TRUE(all && none && reverse);
+  all->trigger();
+  EXPECT_EQ(ticked(), 3);
+  none->trigger();
+  EXPECT_EQ(ticked(), 0);
+  // The space bar on any cell of a row flips that row's tick.
+  DataGrid* grid = view().grdTutga;
+  grid->setFocus();
+  grid->setCurrentIndex(view().tutgaModel->index(1, 3));
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(ticked(), 1);
+  EXPECT_EQ(view().tutgaModel->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  reverse->trigger();
+  EXPECT_EQ(ticked(), 2);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(ticked(), 3);
+}
+
 TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl) {
   struct Step {
     const char* name;
