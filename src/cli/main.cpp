@@ -40,8 +40,8 @@ const char kHelp[] =
     "\n"
     "Seçenekler:\n"
     "  -h, --help  bu yardımı yazar\n"
-    "  --version   sürümü ve pencere programının kullandığı veri dosyasını (data.abs)\n"
-    "              yazar\n"
+    "  --version   sürümü, lisansı ve pencere programının kullandığı veri dosyasını\n"
+    "              (data.abs) yazar\n"
     "\n"
     "Çıkış durumu: 0 tamam, 1 girdi reddedildi, 2 kullanım hatası.\n";
 
@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataFile = revevora::WindowDataFile(programFolder);
     std::error_code ec;
     std::cout << "revevora-cli " REVEVORA_VERSION "\n"
+              << revevora::Program::kLicenceLine << "\n"
               << revevora::Program::HakkindaDataFileLine(dataFile)
               << (std::filesystem::exists(dataFile, ec) ? "" : " (henüz yok)") << "\n"
               << "Program klasörü: " << revevora::PathText(programFolder) << "\n";

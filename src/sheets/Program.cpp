@@ -43,6 +43,7 @@ std::vector<std::string> Program::HakkindaCreate() {
       // The contact lines: the project's own, not a person's.
       "Revevora Projesi",
       "GPS sıklaştırma hesapları için masaüstü hesap aracı - geliştirme ekibi",
+      kLicenceLine,
       "",
       "",
       "Hata bildirimi ve öneriler için: projenin kaynak deposundaki konu (issue) sayfası",

@@ -41,6 +41,9 @@ class Program {
   // The product line, first line of the About text and the window's caption after
   // a complete start.
   static constexpr const char* kProductLine = "Revevora 3.1";
+  // The licence, as the About text and `revevora-cli --version` state it.
+  static constexpr const char* kLicenceLine =
+      "Lisans: GPL-3.0-or-later (GNU Genel Kamu Lisansı, sürüm 3 ya da daha sonraki bir sürüm)";
 
   // The lines of the About text.
   static std::vector<std::string> HakkindaCreate();

@@ -36,7 +36,9 @@ TEST(CliVersionTest, NamesTheVersionAndTheDataFileOfTheBuildFolder) {
   // The build folder can be written: the data file is the one beside the program.
   const fs::path dataFile = fs::path(REVEVORA_PROGRAM_DIR) / "data.abs";
   const std::string expected = "revevora-cli " + std::string(Program::kProductLine).substr(9) +
-                               "\n" + Program::HakkindaDataFileLine(dataFile) +
+                               "\nLisans: GPL-3.0-or-later (GNU Genel Kamu Lisansı, sürüm 3 ya "
+                               "da daha sonraki bir sürüm)\n" +
+                               Program::HakkindaDataFileLine(dataFile) +
                                (fs::exists(dataFile) ? "" : " (henüz yok)") +
                                "\nProgram klasörü: " REVEVORA_PROGRAM_DIR "\n";
   EXPECT_EQ(text, expected);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "data/Field.hpp"
@@ -43,6 +44,10 @@ TEST(ProgramAboutTest, AboutLinesInOrder) {
   EXPECT_EQ(lines[12], "");
   EXPECT_EQ(lines[lines.size() - 2], "");
   EXPECT_EQ(lines[lines.size() - 3], "");
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Lisans: GPL-3.0-or-later (GNU Genel Kamu Lisansı, sürüm 3 ya da daha "
+                      "sonraki bir sürüm)"),
+            lines.end());
 }
 
 TEST_F(ProgramTest, StartStepsBuildTheRunState) {
