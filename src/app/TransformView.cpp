@@ -71,7 +71,10 @@ TransformView::TransformView(TransformSheet& sheet, CommandList& commands, QWidg
 
   sheet_.OnValuesChanged = [this] { ShowValues(); };
   sheet_.OnSearchShown = [this](bool running) { SearchShown(running); };
-  sheet_.OnProgress = [this](int parts) { pbHesap->setValue(parts); };
+  sheet_.OnProgress = [this](int parts) {
+    pbHesap->setValue(parts);
+    lblHesapDurumu->setText(Q(sheet_.SearchProgressText()));
+  };
   sheet_.ProcessPendingEvents = [] { QApplication::processEvents(); };
   sheet_.RepaintResults = [this] { sonucModel->AppendNewRows(); };
   ShowValues();
@@ -467,7 +470,10 @@ void TransformView::BuildStatusBar() {
   btnYaridaKes->setObjectName(QStringLiteral("btnYaridaKes"));
   connect(btnStopCalc, &QPushButton::clicked, this, [this] { sheet_.btnStopCalcClick(); });
   connect(btnYaridaKes, &QPushButton::clicked, this, [this] { sheet_.btnYaridaKesClick(); });
+  lblHesapDurumu = new QLabel(DurumCubugu);
+  lblHesapDurumu->setObjectName(QStringLiteral("lblHesapDurumu"));
   DurumCubugu->addWidget(pbHesap, 1);
+  DurumCubugu->addWidget(lblHesapDurumu);
   DurumCubugu->addPermanentWidget(btnStopCalc);
   DurumCubugu->addPermanentWidget(btnYaridaKes);
   DurumCubugu->hide();

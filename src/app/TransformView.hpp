@@ -78,6 +78,7 @@ class TransformView : public QWidget {
   // The search status bar.
   QStatusBar* DurumCubugu = nullptr;
   QProgressBar* pbHesap = nullptr;
+  QLabel* lblHesapDurumu = nullptr;  // combinations done, results, time left
   QPushButton* btnStopCalc = nullptr;
   QPushButton* btnYaridaKes = nullptr;
 

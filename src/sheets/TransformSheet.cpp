@@ -1,5 +1,6 @@
 #include "sheets/TransformSheet.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -901,10 +902,46 @@ void TransformSheet::OnGetOtoProgressCount(std::int64_t count) {
   if (OnProgress) OnProgress(0);
   comboCounter_ = 0;
   rowCounter_ = 0;
+  searchTotal_ = count;
+  searchDone_ = searchAccepted_ = 0;
   ui_.ShowInformation(
       FormatPattern(kCountPattern, static_cast<long double>(count), GetSeparators()) +
       kCountMessage);
+  searchStart_ = std::chrono::steady_clock::now();
   if (ProcessPendingEvents) ProcessPendingEvents();
+}
+
+std::string TransformSheet::SearchProgressText() const {
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - searchStart_).count();
+  return SearchProgressText(searchDone_, searchTotal_, searchAccepted_, elapsed, GetSeparators());
+}
+
+namespace {
+
+std::string DurationText(double seconds) {
+  const auto s = static_cast<std::int64_t>(std::llround(seconds));
+  if (s < 1) return "1 sn'den az";
+  if (s < 60) return std::to_string(s) + " sn";
+  if (s < 3600) return std::to_string(s / 60) + " dk " + std::to_string(s % 60) + " sn";
+  return std::to_string(s / 3600) + " sa " + std::to_string(s / 60 % 60) + " dk";
+}
+
+}  // namespace
+
+std::string TransformSheet::SearchProgressText(std::int64_t done, std::int64_t total,
+                                               std::int64_t results, double elapsedSeconds,
+                                               const Separators& sep) {
+  constexpr const char* kWhole = "###,###,###,###,##0";
+  std::string text = FormatPattern(kWhole, static_cast<long double>(done), sep) + " / " +
+                     FormatPattern(kWhole, static_cast<long double>(total), sep) +
+                     " birleşim, " + FormatPattern(kWhole, static_cast<long double>(results), sep) +
+                     " sonuç, kalan süre: ";
+  // The count may fall short of the combinations by one per size: never below zero.
+  if (done <= 0 || total <= 0 || !(elapsedSeconds > 0))
+    return text + "hesaplanıyor";
+  const double left = elapsedSeconds * double(std::max<std::int64_t>(total - done, 0)) / double(done);
+  return text + "yaklaşık " + DurationText(left);
 }
 
 void TransformSheet::OnAutoProgress(bool accepted, int index, int pointCount,
@@ -912,6 +949,8 @@ void TransformSheet::OnAutoProgress(bool accepted, int index, int pointCount,
                                     const std::string& olcekText, long double vxMax,
                                     long double vyMax, bool& stop) {
   ++comboCounter_;
+  ++searchDone_;
+  if (accepted) ++searchAccepted_;
   if (accepted) {
     QueueResultRow(index, pointCount, combination, m0Text, olcekText,
                    static_cast<double>(std::fabs(vxMax * 100.0L)),

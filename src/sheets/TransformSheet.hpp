@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,6 +115,12 @@ class TransformSheet {
   std::function<void(bool running)> OnSearchShown;
   // The progress bar: parts of kProgressParts complete.
   std::function<void(int parts)> OnProgress;
+  // What the progress bar shows beside it: combinations done of the count, results
+  // so far and the time left, estimated from the pace so far.
+  std::string SearchProgressText() const;
+  static std::string SearchProgressText(std::int64_t done, std::int64_t total,
+                                        std::int64_t results, double elapsedSeconds,
+                                        const Separators& sep);
   // Runs the pending user-interface events, so the stop buttons can be clicked.
   std::function<void()> ProcessPendingEvents;
   // The results grid repaints from the rows the table already holds, while its
@@ -322,6 +329,10 @@ class TransformSheet {
   // The search.
   int stopRequest_ = 0;
   std::int64_t progressStep_ = 0;
+  // For the progress text: the count, combinations done, results so far and the
+  // moment the search began (after the count message was closed).
+  std::int64_t searchTotal_ = 0, searchDone_ = 0, searchAccepted_ = 0;
+  std::chrono::steady_clock::time_point searchStart_;
   std::int64_t comboCounter_ = 0;
   std::int64_t rowCounter_ = 0;
   int progress_ = 0;

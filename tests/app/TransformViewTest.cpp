@@ -307,9 +307,11 @@ TEST_F(TransformViewTest, SearchShowsItsStatusBarKeepsTheUserOnTheSheetAndStops)
   sheet().SetEditText("edParamMaxNok", "12");
   window->program().Donusum()->SetThreadCount(1);
   bool statusShown = false, gridsDisabled = false, stayed = false;
+  QString progressText;
   // Runs inside the search, from its pending events.
   QTimer::singleShot(0, &view(), [&] {
     statusShown = view().DurumCubugu->isVisibleTo(&view());
+    progressText = view().lblHesapDurumu->text();
     gridsDisabled = !view().pnlGrids->isEnabled() && !view().pnlUst->isEnabled();
     window->myPageControl->setCurrentIndex(TfrmMain::kHizKestir);
     stayed = window->myPageControl->currentIndex() == TfrmMain::kDonusum;
@@ -317,6 +319,7 @@ TEST_F(TransformViewTest, SearchShowsItsStatusBarKeepsTheUserOnTheSheetAndStops)
   });
   view().btnCalcHelmert2D->click();
   EXPECT_TRUE(statusShown);
+  EXPECT_TRUE(progressText.contains(QStringLiteral(" birleşim, "))) << progressText.toStdString();
   EXPECT_TRUE(gridsDisabled);
   EXPECT_TRUE(stayed);
   EXPECT_FALSE(view().DurumCubugu->isVisibleTo(&view()));

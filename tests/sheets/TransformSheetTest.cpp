@@ -529,6 +529,29 @@ TEST_F(TransformSheetTest, LoadsAskBeforeDroppingUnsavedSearchResults) {
   EXPECT_TRUE(ui.unexpected.empty());
 }
 
+TEST(SearchProgressTextTest, CombinationsResultsAndTheTimeLeftAtThePaceSoFar) {
+  struct Case {
+    std::int64_t done, total, results;
+    double elapsed;
+    Separators sep;
+    const char* text;
+  } cases[] = {
+      {0, 1048576, 0, 0, kPointSeparators, "0 / 1,048,576 birleşim, 0 sonuç, kalan süre: hesaplanıyor"},
+      {262144, 1048576, 1234, 20, kTurkishSeparators,
+       "262.144 / 1.048.576 birleşim, 1.234 sonuç, kalan süre: yaklaşık 1 dk 0 sn"},
+      {500, 1000, 7, 0.2, kPointSeparators, "500 / 1,000 birleşim, 7 sonuç, kalan süre: yaklaşık 1 sn'den az"},
+      {1000, 1000000, 0, 36, kPointSeparators,
+       "1,000 / 1,000,000 birleşim, 0 sonuç, kalan süre: yaklaşık 9 sa 59 dk"},
+      // The count may fall short of the combinations: no time below zero.
+      {1001, 1000, 3, 5, kPointSeparators, "1,001 / 1,000 birleşim, 3 sonuç, kalan süre: yaklaşık 1 sn'den az"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TransformSheet::SearchProgressText(c.done, c.total, c.results, c.elapsed, c.sep),
+              c.text);
+  }
+}
+
 TEST_F(TransformSheetTest, KindChangeAsksAboveFiveThousandResults) {
   LoadCommon(Square());
   for (int rows : {5000, 5001}) {
