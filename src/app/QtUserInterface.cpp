@@ -5,6 +5,7 @@
 #include "app/TfrmGridOrKartezyen.hpp"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -43,13 +44,27 @@ bool QtUserInterface::DosyadanOkuSor(const std::string& title, std::string& file
   dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&](const QString& selected) { dialog.setDefaultSuffix(suffixFor(selected)); });
-  if (!rememberedFolder_.isEmpty()) dialog.setDirectory(rememberedFolder_);
+  if (!folderLoaded_ && rememberedFolder_.isEmpty() && LoadFolder) {
+    folderLoaded_ = true;
+    if (const auto stored = LoadFolder()) {
+      const QString folder = QString::fromStdString(*stored);
+      if (QFileInfo(folder).isDir()) rememberedFolder_ = folder;
+    }
+  }
+  dialog.setDirectory(rememberedFolder_.isEmpty() ? FirstFolder() : rememberedFolder_);
 
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   const QString chosen = dialog.selectedFiles().front();
   rememberedFolder_ = QFileInfo(chosen).absolutePath();
+  if (SaveFolder) SaveFolder(rememberedFolder_.toStdString());
   fileName = QFileInfo(chosen).absoluteFilePath().toStdString();
   return true;
+}
+
+QString QtUserInterface::FirstFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
 }
 
 void QtUserInterface::ShowErrorMessage(const std::string& text) { ShowErrorBox(owner_, text); }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "sheets/UserInterface.hpp"
 
@@ -40,12 +42,23 @@ class QtUserInterface : public UserInterface {
   // Makes a sheet the active one; set by the main window.
   std::function<void(SheetId)> OnShowSheet;
 
-  // Empty until the first confirmed prompt of the run.
+  // The folder of the last confirmed prompt, kept between runs through these two
+  // (the main window binds them to its data file): the first prompt of a run
+  // opens in the folder LoadFolder gives, when it still exists, else in the
+  // user's documents folder; each confirmed prompt hands its folder to SaveFolder.
+  std::function<std::optional<std::string>()> LoadFolder;
+  std::function<void(const std::string&)> SaveFolder;
+
+  // Empty until the first confirmed prompt of the run or a folder loaded.
   const QString& RememberedFolder() const { return rememberedFolder_; }
+  // Where a prompt opens when no folder is remembered: the documents folder, or
+  // the home folder where there is none.
+  static QString FirstFolder();
 
  private:
   QPointer<QWidget> owner_;
   QString rememberedFolder_;
+  bool folderLoaded_ = false;
 };
 
 }  // namespace revevora

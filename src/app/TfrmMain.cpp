@@ -15,6 +15,7 @@
 #include "sheets/JeoFormatSheet.hpp"
 #include "app/PageControl.hpp"
 #include "app/QtUserInterface.hpp"
+#include "data/RememberedFolder.hpp"
 #include "app/RevevoraApplication.hpp"
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/TransformSheet.hpp"
@@ -62,6 +63,15 @@ TfrmMain::TfrmMain(std::filesystem::path programFolder, UserInterface* ui, QWidg
     auto qtUi = std::make_unique<QtUserInterface>(this);
     qtUi->OnShowSheet = [this](SheetId sheet) {
       myPageControl->setCurrentIndex(static_cast<int>(sheet));
+    };
+    // The prompts' folder lasts from run to run in the data file.
+    qtUi->LoadFolder = [this]() -> std::optional<std::string> {
+      if (!program_ || !program_->Db().db.Connected()) return std::nullopt;
+      return ReadRememberedFolder(program_->Db().db);
+    };
+    qtUi->SaveFolder = [this](const std::string& folder) {
+      if (program_ && program_->Db().db.Connected())
+        WriteRememberedFolder(program_->Db().db, folder);
     };
     ownUi_ = std::move(qtUi);
     ui_ = ownUi_.get();

@@ -18,6 +18,7 @@
 #include "app/FileDialogFilter.hpp"
 #include "app/QtUserInterface.hpp"
 #include "common/Error.hpp"
+#include "support/ScopedEnvironment.hpp"
 
 namespace revevora {
 namespace {
@@ -154,6 +155,45 @@ TEST(FilePromptTest, RemembersTheFolderOfTheLastConfirmedFile) {
                                 false));
   EXPECT_EQ(std::filesystem::path(name), existing);
   EXPECT_EQ(ui.RememberedFolder().toStdString(), second.path().string());
+}
+
+// The first prompt opens in the documents folder; the folder of the last
+// confirmed prompt is handed on to be kept and comes back in the next run.
+TEST(FilePromptTest, StartsInTheDocumentsFolderThenInTheFolderKeptFromTheLastRun) {
+  App();
+  test::ProgramFolder home;
+  test::ProgramFolder work;
+  std::filesystem::create_directories(home.path() / "Documents");
+  test::ScopedEnvironment env;
+  env.Set("HOME", home.path().c_str());
+  env.Set("XDG_CONFIG_HOME", (home.path() / ".config").c_str());
+  env.Set("XDG_DOCUMENTS_DIR", nullptr);
+  std::optional<std::string> kept;  // what the data file holds
+  const auto bind = [&](QtUserInterface& ui) {
+    ui.LoadFolder = [&] { return kept; };
+    ui.SaveFolder = [&](const std::string& folder) { kept = folder; };
+  };
+  const std::filesystem::path file = work.path() / "noktalar.txt";
+  std::ofstream(file) << "1 2 3 4\n";
+  std::string name;
+  {
+    QtUserInterface ui;
+    bind(ui);
+    AnswerDialog([&](QFileDialog& d) {
+      EXPECT_EQ(d.directory().absolutePath().toStdString(), (home.path() / "Documents").string());
+      d.selectFile(QString::fromStdString(file.string()));
+      static_cast<QDialog&>(d).accept();
+    });
+    ASSERT_TRUE(ui.DosyadanOkuSor("Koordinat Dosyası oku", name, "*.*", "Tüm Dosyalar|*.*", true));
+    EXPECT_EQ(kept, std::optional<std::string>(work.path().string()));
+  }
+  QtUserInterface nextRun;
+  bind(nextRun);
+  AnswerDialog([&](QFileDialog& d) {
+    EXPECT_EQ(d.directory().absolutePath().toStdString(), work.path().string());
+    d.reject();
+  });
+  EXPECT_FALSE(nextRun.DosyadanOkuSor("Koordinat Dosyası oku", name, "*.*", "Tüm Dosyalar|*.*", true));
 }
 
 // Without the desktop's opener the workbook goes to a spreadsheet program found on

@@ -9,6 +9,7 @@
 
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
+#include "data/RememberedFolder.hpp"
 #include "data/Schema.hpp"
 
 namespace fs = std::filesystem;
@@ -51,6 +52,27 @@ class ProgramDatabaseTest : public ::testing::Test {
 
   fs::path folder;
 };
+
+// The file prompts' folder lasts from run to run in the data file, and a data
+// file without the table of saved states has none, quietly.
+TEST_F(ProgramDatabaseTest, RememberedFolderLastsBetweenRuns) {
+  {
+    ProgramDatabase p;
+    p.DbFilecontrol(folder);
+    EXPECT_FALSE(ReadRememberedFolder(p.db).has_value());
+    EXPECT_TRUE(WriteRememberedFolder(p.db, "/home/harita/Ölçüler/eski"));
+    EXPECT_TRUE(WriteRememberedFolder(p.db, "/home/harita/Ölçüler/2026 ağ"));
+    EXPECT_EQ(Count(p.db, "SELECT COUNT(*) FROM CompareParamTb"), 1) << "one row, replaced";
+  }
+  ProgramDatabase again;
+  again.DbFilecontrol(folder);
+  EXPECT_EQ(ReadRememberedFolder(again.db), std::optional<std::string>("/home/harita/Ölçüler/2026 ağ"));
+
+  Database bare;  // in memory, no tables
+  bare.Connect();
+  EXPECT_FALSE(ReadRememberedFolder(bare).has_value());
+  EXPECT_FALSE(WriteRememberedFolder(bare, "/tmp"));
+}
 
 TEST_F(ProgramDatabaseTest, FirstStartCreatesTheFileWithEveryTable) {
   ProgramDatabase p;
