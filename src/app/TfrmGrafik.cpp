@@ -3,7 +3,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
@@ -43,8 +45,11 @@ QAction* MakeAction(QWidget* owner, const char* name, const char* hint, QStyle::
                     const QKeySequence& key, std::function<void()> run) {
   auto* a = new QAction(owner);
   a->setObjectName(QString::fromLatin1(name));
-  a->setToolTip(QString::fromUtf8(hint));
   a->setText(QString::fromUtf8(hint));
+  // Every button tells its command and, where it has one, its key.
+  a->setToolTip(key.isEmpty() ? QString::fromUtf8(hint)
+                              : QStringLiteral("%1 (%2)").arg(QString::fromUtf8(hint),
+                                                              key.toString(QKeySequence::NativeText)));
   a->setIcon(owner->style()->standardIcon(icon));
   if (!key.isEmpty()) a->setShortcut(key);
   QObject::connect(a, &QAction::triggered, owner, [run = std::move(run)] { Guarded(run); });
@@ -88,6 +93,9 @@ void TPlotImage::mouseMoveEvent(QMouseEvent* e) {
 }
 void TPlotImage::mouseReleaseEvent(QMouseEvent* e) {
   if (OnMouseUp) OnMouseUp(e);
+}
+void TPlotImage::wheelEvent(QWheelEvent* e) {
+  if (OnWheel) OnWheel(e);
 }
 
 // --- The window ----------------------------------------------------------------------
@@ -169,6 +177,16 @@ TfrmGrafik::TfrmGrafik(ProgramDatabase& db, UserInterface& ui, QWidget* parent)
   MyImage->OnMouseDown = [this](QMouseEvent* e) { Guarded([&] { MyImageMouseDown(e); }); };
   MyImage->OnMouseMove = [this](QMouseEvent* e) { Guarded([&] { MyImageMouseMove(e); }); };
   MyImage->OnMouseUp = [this](QMouseEvent* e) { Guarded([&] { MyImageMouseUp(e); }); };
+  // The wheel zooms one step about the point under the mouse, which stays there.
+  MyImage->OnWheel = [this](QWheelEvent* e) {
+    const int delta = e->angleDelta().y();
+    if (delta == 0 || !model_->CommandsAvailable() || !model_->HasTransform()) return;
+    e->accept();
+    Guarded([&] {
+      model_->ZoomAt(e->position().x(), e->position().y(), delta > 0);
+      AfterToolStep(true);
+    });
+  };
 
   for (Table* t : {&db_.tbTutga, &db_.tbYeniNokta, &db_.tbHelmert}) t->AddListener(this);
   UpdateActions();
@@ -218,6 +236,15 @@ void TfrmGrafik::ToggleForVelocitySheet() {
 void TfrmGrafik::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!e->spontaneous()) FormShow();
+}
+
+void TfrmGrafik::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && model_->CancelTool()) {
+    e->accept();
+    Guarded([this] { AfterToolStep(true); });
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void TfrmGrafik::hideEvent(QHideEvent* e) {

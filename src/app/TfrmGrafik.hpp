@@ -30,12 +30,14 @@ class TPlotImage : public QWidget {
   QImage image;
   PlotModel::RubberBand band;
   std::function<void(QMouseEvent*)> OnMouseDown, OnMouseMove, OnMouseUp;
+  std::function<void(QWheelEvent*)> OnWheel;
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 };
 
 class TfrmGrafik : public QWidget, private TableListener {
@@ -84,6 +86,7 @@ class TfrmGrafik : public QWidget, private TableListener {
  protected:
   void showEvent(QShowEvent* e) override;  // FormShow
   void hideEvent(QHideEvent* e) override;  // FormHide
+  void keyPressEvent(QKeyEvent* e) override;  // Esc ends the active tool
 
  private:
   void FormShow();

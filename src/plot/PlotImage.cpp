@@ -1,5 +1,7 @@
 #include "plot/PlotImage.hpp"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -66,8 +68,14 @@ void TPlotPainter::Paint(QImage& image, const TPlotScene& scene, const PlotModel
       found = labels_.insert(text, laidOut);
     }
     const int width = qRound(found->size().width());
-    const int top = model.MmToPxY(label.pointYmm - (heightMm + PlotModel::kLabelGapMm));
-    const QPoint at(model.MmToPxX(label.centreXmm) - width / 2, top);
+    // A label stays whole inside the image: moved in from a side edge, and below
+    // its point where the top edge leaves no room above it.
+    int top = model.MmToPxY(label.pointYmm - (heightMm + PlotModel::kLabelGapMm));
+    if (top < 0) top = model.MmToPxY(label.pointYmm + PlotModel::kLabelGapMm);
+    top = std::min(top, std::max(0, image.height() - textHeight));
+    const int left = std::clamp(model.MmToPxX(label.centreXmm) - width / 2, 0,
+                                std::max(0, image.width() - width));
+    const QPoint at(left, top);
     painter.fillRect(QRect(at, QSize(width, textHeight)), Qt::black);
     painter.setPen(ToQColor(label.colour));
     painter.drawStaticText(at, *found);

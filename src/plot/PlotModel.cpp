@@ -415,6 +415,24 @@ void PlotModel::actZoomOutExecute() {
   ZoomOut();
 }
 
+bool PlotModel::CancelTool() {
+  if (tool_ == kToolNone) return false;
+  EndTool();
+  return true;
+}
+
+void PlotModel::ZoomAt(double px, double py, bool in) {
+  if (tool_ != kToolNone || !view_) return;
+  const double x = PxToMmX(px), y = PxToMmY(py);
+  const double east = ScreenXToEast(x), north = ScreenYToNorth(y);
+  const double s = 1 / view_->Scale;
+  TDonusum v = *view_;
+  v.Scale = 1 / (s * (in ? 1 - kZoomStep : 1 + kZoomStep));
+  v.OriginY = east - x / v.Scale;
+  v.OriginX = north - (DrawExtent() - y) / v.Scale;
+  view_ = v;
+}
+
 void PlotModel::actZoomAllExecute() {
   if (tool_ != kToolNone || !view_) return;
   SaveWindow();

@@ -180,6 +180,12 @@ class PlotModel {
   void actZoomOutExecute();
   void actZoomAllExecute();
   void actPrevWindowExecute();
+  // Esc: ends the active tool where it stands (a pan keeps what it moved). True
+  // when a tool was active.
+  bool CancelTool();
+  // The mouse wheel: one zoom step in or out about the point under the mouse (in
+  // pixels), which stays under it. Only while no tool is active.
+  void ZoomAt(double px, double py, bool in);
 
   // The mouse over the image, in pixels. Each returns true when the drawing must
   // be redone.

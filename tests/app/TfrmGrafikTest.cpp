@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
@@ -221,6 +222,53 @@ TEST_F(TfrmGrafikTest, AReadWithoutAZoneTogglesTheWindowToo) {
   ui.files.push_back(Write("w.txt", "W1 4400000 776000 4560000 0 0 0\n"));
   window->Sht_HizKestir->actTutgaOku->trigger();
   EXPECT_FALSE(plot().isVisible());
+}
+
+TEST_F(TfrmGrafikTest, WheelZoomsAboutTheMouseEscEndsAToolAndLabelsStayInside) {
+  window->show();
+  ReadReferences();
+  PlotModel& m = plot().Model();
+  for (QAction* a : plot().actions()) EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
+  EXPECT_EQ(plot().actZoomAll->toolTip(), QStringLiteral("Ekranı Kapla (Alt+E)"));
+
+  // The grid point under the mouse stays under it, one zoom step in.
+  const QPointF at(120, 340);
+  const double east = m.ScreenXToEast(m.PxToMmX(at.x()));
+  const double north = m.ScreenYToNorth(m.PxToMmY(at.y()));
+  const double before = m.View().Scale;
+  QWheelEvent wheel(at, plot().MyImage->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(plot().MyImage, &wheel);
+  EXPECT_NEAR(m.View().Scale, before / 0.95, before * 1e-9);
+  EXPECT_NEAR(m.ScreenXToEast(m.PxToMmX(at.x())), east, 1e-6);
+  EXPECT_NEAR(m.ScreenYToNorth(m.PxToMmY(at.y())), north, 1e-6);
+
+  // Esc ends the distance tool as the right button would.
+  plot().actMesafeSor->trigger();
+  ASSERT_EQ(m.ToolState(), PlotModel::kToolDistance);
+  QTest::keyClick(plot().MyImage, Qt::Key_Escape);
+  EXPECT_EQ(m.ToolState(), 0);
+  EXPECT_TRUE(plot().actPan->isEnabled());
+
+  // A point on the top-left corner keeps its whole label in the image: as many
+  // label-coloured (red) pixels as the same point in the middle.
+  Table& tutga = db().tbTutga;
+  const double n = ValueAsFloat(tutga.ValueAt(0, tutga.FieldByName("GridX").Index()));
+  const double e = ValueAsFloat(tutga.ValueAt(0, tutga.FieldByName("GridY").Index()));
+  const auto redPixels = [&](double xMm, double yMm) {
+    const double k = 1;  // a millimetre a metre: the other points are far outside
+    m.SetView({n - (m.DrawExtent() - yMm) / k, e - xMm / k, k});
+    plot().DrawPlot();
+    int count = 0;
+    const QImage& image = plot().Image();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(Qt::red);
+    return count;
+  };
+  const int middle = redPixels(m.DrawExtent() / 2, m.DrawExtent() / 2);
+  ASSERT_GT(middle, 0);
+  EXPECT_EQ(redPixels(0.2, 0.2), middle);
+  EXPECT_EQ(redPixels(m.DrawExtent() - 0.2, m.DrawExtent() / 2), middle);
 }
 
 TEST_F(TfrmGrafikTest, DockedInTheTransformationSheetItFlipsHelmertRows) {
