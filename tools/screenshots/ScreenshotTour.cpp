@@ -213,6 +213,26 @@ int main(int argc, char** argv) {
     donusum.grdSonucHelmert->scrollToTop();
     donusum.grdHelmert->resizeColumnsToContents();
     ok &= Save(window, out, "transform.png");
+
+    // The results sorted by m0 within their groups.
+    donusum.grdSonucHelmert->sortByColumn(3, Qt::AscendingOrder);
+    donusum.grdSonucHelmert->scrollToTop();
+    ok &= Save(window, out, "transform-sorted.png");
+
+    // A solution by hand of six points: the others show as check points.
+    donusum.rgHesapTuruButtons->button(1)->click();
+    sheet.CheckAllPoints(1);
+    Table& points = window.program().Db().tbHelmert;
+    for (int row = 0; row < 6 && row < points.RecordCount(); ++row) {
+      points.MoveTo(row);
+      points.Edit();
+      points.FieldByName("SEC").SetBoolean(true);
+      points.Post();
+    }
+    Settle(window);
+    donusum.btnCalcHelmert2D->click();
+    donusum.grdHelmert->resizeColumnsToContents();
+    ok &= Save(window, out, "transform-check.png");
   }
   if (argc == 7) {
     // The geodetic-format sheet after an import, with a project, names and staff.
