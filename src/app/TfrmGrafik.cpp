@@ -210,8 +210,7 @@ void TfrmGrafik::SetPlotMode(int mode, QWidget* dockHost) {
                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     if (ui_.PlotStaysOnTop()) flags |= Qt::WindowStaysOnTopHint;
     setParent(nullptr, flags);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - rect().center());
+    PlaceBeside();
     const bool rows = (db_.tbTutga.Active() && !db_.tbTutga.IsEmpty()) ||
                       (db_.tbYeniNokta.Active() && !db_.tbYeniNokta.IsEmpty());
     if (rows) show();
@@ -223,6 +222,25 @@ void TfrmGrafik::SetPlotMode(int mode, QWidget* dockHost) {
     move(0, 0);
     show();
   }
+}
+
+void TfrmGrafik::PlaceBeside() {
+  const QScreen* screen = Beside ? Beside->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  QPoint at = free.center() - rect().center();
+  if (Beside && Beside->isVisible()) {
+    const QRect main = Beside->frameGeometry();
+    const int top = std::clamp(main.top(), free.top(), std::max(free.top(), free.bottom() - height()));
+    if (main.right() + width() <= free.right()) {
+      at = QPoint(main.right() + 1, top);
+    } else if (main.left() - width() >= free.left()) {
+      at = QPoint(main.left() - width(), top);
+    } else {
+      at = QPoint(free.right() + 1 - width(), free.top() + (free.height() - height()) / 2);
+    }
+  }
+  move(at);
 }
 
 void TfrmGrafik::ToggleForVelocitySheet() {

@@ -66,6 +66,11 @@ class TfrmGrafik : public QWidget, private TableListener {
   // plot command).
   void ToggleForVelocitySheet();
 
+  // The window mode 1 opens beside (the main window): right of it where the
+  // screen has room, else left of it, else at the screen's right edge, so that
+  // the grids and edits it plots are not covered by it.
+  QPointer<QWidget> Beside;
+
   PlotModel& Model() { return *model_; }
   const QImage& Image() const { return MyImage->image; }
 
@@ -91,6 +96,7 @@ class TfrmGrafik : public QWidget, private TableListener {
  private:
   void FormShow();
   void FormHide();
+  void PlaceBeside();
   void MyImageMouseDown(QMouseEvent* e);
   void MyImageMouseMove(QMouseEvent* e);
   void MyImageMouseUp(QMouseEvent* e);

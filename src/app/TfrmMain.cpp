@@ -88,6 +88,7 @@ TfrmMain::TfrmMain(std::filesystem::path programFolder, UserInterface* ui, QWidg
 
 void TfrmMain::CreatePlotWindow() {
   auto* grafik = new TfrmGrafik(program_->Db(), *ui_);
+  grafik->Beside = this;
   frmGrafik = grafik;
   SetPlotMode = [this, grafik](int mode) { grafik->SetPlotMode(mode, shDonusum->pnlGrafik); };
   VelocitySheet& velocity = program_->Velocity();

@@ -271,6 +271,23 @@ TEST_F(TfrmGrafikTest, WheelZoomsAboutTheMouseEscEndsAToolAndLabelsStayInside) {
   EXPECT_EQ(redPixels(m.DrawExtent() - 0.2, m.DrawExtent() / 2), middle);
 }
 
+// On its own the window opens at the side of the main window, not over the middle
+// of the grids and edits it plots.
+TEST_F(TfrmGrafikTest, OpensBesideTheMainWindow) {
+  window->show();
+  ReadReferences();
+  ASSERT_TRUE(plot().isVisible());
+  const QRect free = window->screen()->availableGeometry();
+  const QRect main = window->frameGeometry();
+  const QRect at = plot().geometry();
+  if (main.right() + at.width() <= free.right())
+    EXPECT_EQ(at.left(), main.right() + 1);
+  else if (main.left() - at.width() >= free.left())
+    EXPECT_EQ(at.right(), main.left() - 1);
+  else
+    EXPECT_EQ(at.right(), free.right());
+}
+
 TEST_F(TfrmGrafikTest, DockedInTheTransformationSheetItFlipsHelmertRows) {
   window->show();
   window->myPageControl->setCurrentIndex(TfrmMain::kDonusum);
