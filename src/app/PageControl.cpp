@@ -5,7 +5,8 @@ namespace revevora {
 // QTabWidget offers no veto before a change, and a change can come from clicks,
 // arrow keys, Ctrl+Tab, the wheel and mnemonics. So every change is let through the
 // tab widget and judged at once, before anything is painted; a refused one is
-// put back. The guard still sees the sheet being left, as before the change.
+// put back. The guard still sees the sheet being left, as a veto before the change
+// would.
 PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
   connect(this, &QTabWidget::currentChanged, this, &PageControl::TabChanged);
 }

@@ -2,7 +2,7 @@
 // Where the program's database file "data.abs" lives.
 //
 // Portable use (the program folder can be written: the build folder, a copied
-// folder): in the program folder, as it always was. An installed program (the
+// folder): in the program folder, so a copied folder carries its data. An installed program (the
 // folder cannot be written, or it carries the package's marker file): in the user's
 // data folder, which the caller names (the window: Qt's AppDataLocation; the
 // command-line tool, which links no Qt: UserAppDataFolder). The SQL scripts, the

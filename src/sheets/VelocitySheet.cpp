@@ -34,7 +34,7 @@ bool IsTrue(const Value& v) {
   return false;
 }
 
-// Empties a table the way the program always did: close, empty, reopen.
+// Empties a table by closing, emptying and reopening it, so its views reset.
 void Reset(Table& table) {
   table.Close();
   table.EmptyTable();

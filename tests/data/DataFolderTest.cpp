@@ -80,7 +80,7 @@ TEST_F(DataFolderTest, UserDataFolderIsNamedAsQtNamesIt) {
 TEST_F(DataFolderTest, WritableProgramFolderKeepsTheDataAndAnInstalledOneSendsItToTheUser) {
   const fs::path program = root / "program";
   const fs::path user = root / "home" / ".local" / "share" / "Revevora";
-  // Portable use: the program folder itself, unchanged, as before.
+  // Portable use: the program folder itself, as it stands.
   EXPECT_EQ(DataFolderFor(program, user), program);
   // A program folder that is not there (or cannot be written) gives the user's.
   EXPECT_EQ(DataFolderFor(root / "missing", user), user);

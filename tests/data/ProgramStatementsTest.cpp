@@ -413,8 +413,8 @@ TEST_F(ProgramStatements, OutlineOrderRunsThroughItsEquivalentStatement) {
   EXPECT_TRUE(q.Eof());
 }
 
-// The sheet's 1:50000 filter, written PAF100+"-"+PAF50="<caption>" for the
-// original engine, is a parameterised condition here: the caption is bound.
+// The sheet's 1:50000 filter is a parameterised condition: the caption is bound,
+// so a caption holding quotes can never change what the filter selects.
 TEST_F(ProgramStatements, SheetFilterOnJeoFormatBindsTheCaption) {
   Table jeo(db, "jeoFormat");
   jeo.Open();
@@ -430,8 +430,8 @@ TEST_F(ProgramStatements, SheetFilterOnJeoFormatBindsTheCaption) {
   EXPECT_EQ(jeo.RecordCount(), 3);
 }
 
-// A geodetic-format file is a script of inserts in the Windows code page, as the
-// original program saved it; loading runs it as the query's text.
+// A geodetic-format file is a script of inserts in the Windows code page, as
+// Windows tools write it; loading reads it as data.
 TEST_F(ProgramStatements, GeodeticFormatFileFromWindowsLoads) {
   std::string columns;
   for (const auto& c : db.TableColumns("jeoFormat"))

@@ -91,7 +91,7 @@ TEST_F(FileReplaceTest, ReadOnlyTargetIsRefusedAndKept) {
   EXPECT_TRUE(Others({"kilitli.txt"}).empty());
 }
 
-// A link planted where a save used to write its partial file, or where the target
+// A link planted where a predictable partial file would lie, or where the target
 // is, must never make the save write into the file the link points to.
 TEST_F(FileReplaceTest, PlantedLinksAreNeverWrittenThrough) {
   const fs::path victim = folder_ / "baska.dosya";

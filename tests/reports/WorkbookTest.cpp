@@ -87,7 +87,7 @@ TEST_F(WorkbookTest, RepeatedRowsCarryTheirMergesAndMoveWhatIsBelow) {
   s.RepeatRows(13, 1, 3);
   EXPECT_EQ(AsText(s.Cell("A15")), "N1");
   EXPECT_EQ(AsText(s.Cell("A13")), "N1");
-  EXPECT_EQ(AsText(s.Cell("B40")), "Düzenleyen");  // was B38
+  EXPECT_EQ(AsText(s.Cell("B40")), "Düzenleyen");  // B38 in the template, two rows down
   s.SetRowHeight(14, 30);
   s.SetBold(15, 1);
   s.SetZoom(90);

@@ -1,7 +1,7 @@
 // The program's start as an installed program meets it: a program folder the user
 // cannot write and an empty home folder. data.abs is then created in the user's
 // data folder with the standard tables and nothing is written to the program
-// folder; a program folder the user can write keeps data.abs as it always did.
+// folder; a program folder the user can write keeps data.abs beside the program.
 //
 // The start runs in a child process as an ordinary user (see OrdinaryUser.hpp), so
 // that the read-only folder is read-only also when the tests run as root.
