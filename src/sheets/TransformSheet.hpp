@@ -18,8 +18,8 @@
 // the command-line tool leaves them empty.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -289,7 +289,6 @@ class TransformSheet {
   };
   CriteriaControl& MutableControl(std::string_view name);
   void SetEnabled(std::string_view name, bool enabled);
-  // The value of a numeric edit; blank gives `blank`.
   // The edit's number, `blank` for an empty edit. Throws RangeError for a value
   // the user typed outside the edit's range.
   int EditValue(std::string_view name, int blank) const;
