@@ -164,11 +164,14 @@ TEST_F(TfrmGrafikTest, EveryShortcutWorksRightAfterTheWindowShows) {
   window->show();
   ReadReferences();
   ASSERT_TRUE(plot().isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&plot())) << "the window takes the keyboard itself";
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
   EXPECT_EQ(focus->window(), &plot());
   const auto press = [](int key, Qt::KeyboardModifiers mods) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+    QWidget* to = QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, Qt::Key(key), mods);
   };
   PlotModel& m = plot().Model();
   const double fitted = m.View().Scale;
@@ -197,6 +200,8 @@ TEST_F(TfrmGrafikTest, EveryShortcutWorksRightAfterTheWindowShows) {
   EXPECT_EQ(plot().Image().pixelColor(0, 0), QColor(Qt::black));
 
   // Docked in the transformation sheet the image takes the focus as it shows.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   window->myPageControl->setCurrentIndex(TfrmMain::kDonusum);
   Idle();
   window->program().Transform().LoadAllFromFile(Write("c.txt",
