@@ -723,7 +723,7 @@ TEST_F(TransformSheetTest, DnsPointNamesReachAWindows1254ReaderInTheirColumns) {
   Engine().SelectAll(true);
   Sheet().SaveDns(File("f.DNS"));
   const std::vector<std::string> lines = Lines(test::DecodeCp1254(File("f.DNS")));
-  EXPECT_EQ(lines.at(3).substr(0, 11), "  Iğdır_Şİ,");
+  EXPECT_TRUE(lines.at(3).starts_with("  Iğdır_Şİ,")) << lines.at(3);
   // One byte a letter: the number columns stand where they stand for ASCII names.
   const std::vector<std::string> bytes = Lines(ReadText(File("f.DNS")));
   EXPECT_EQ(bytes.at(3).find(','), 10u);
