@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 namespace revevora {
 
 class CommandList;
+class CrossValidationDialog;
 class DataGrid;
 class TableModel;
 class VelocitySheet;
@@ -35,6 +37,7 @@ class VelocityView : public QWidget {
   QAction* actHizRaporToExcel = nullptr;
   QAction* actHiziKestirilenleriAktar = nullptr;
   QAction* actShowGrafikFrm = nullptr;
+  QAction* actCaprazDogrulama = nullptr;
 
   // New points (upper left).
   QToolBar* tlbYeniNokta = nullptr;
@@ -65,6 +68,9 @@ class VelocityView : public QWidget {
   QToolButton* btnHizRaporToExcel = nullptr;
   QToolButton* btnHesaplananlariAktar = nullptr;
   QComboBox* cbKestirmeYontemi = nullptr;
+  QToolButton* btnCaprazDogrulama = nullptr;
+  // The window of the last cross-validation, while it is open.
+  QPointer<CrossValidationDialog> frmCaprazDogrulama;
   DataGrid* grdHizKestirSonuc = nullptr;
   VelocityTableModel* sonucModel = nullptr;
 
