@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <algorithm>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
@@ -46,6 +47,19 @@ CrossValidationDialog::CrossValidationDialog(std::array<TCrossValidation, 2> res
   grdCaprazDogrulama->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdCaprazDogrulama->verticalHeader()->setVisible(false);
   grdCaprazDogrulama->resizeColumnsToContents();
+  // A band's columns together as wide as its caption.
+  const QFontMetrics metrics(header->font());
+  for (const Band& band : header->Bands()) {
+    int width = 0;
+    for (int c = band.firstColumn; c < band.firstColumn + band.columnCount; ++c)
+      width += grdCaprazDogrulama->columnWidth(c);
+    const int missing = metrics.horizontalAdvance(band.caption) + 16 - width;
+    if (missing <= 0) continue;
+    for (int c = band.firstColumn; c < band.firstColumn + band.columnCount; ++c)
+      grdCaprazDogrulama->setColumnWidth(
+          c, grdCaprazDogrulama->columnWidth(c) + (missing + band.columnCount - 1) / band.columnCount);
+  }
+  grdCaprazDogrulama->verticalHeader()->setDefaultSectionSize(metrics.height() + 8);
   layout->addWidget(grdCaprazDogrulama, 1);
 
   const auto summary = [&](const char* name, const TCrossValidation& cv) {
@@ -71,7 +85,7 @@ CrossValidationDialog::CrossValidationDialog(std::array<TCrossValidation, 2> res
 
   int width = 0;
   for (int c = 0; c < model->columnCount(); ++c) width += grdCaprazDogrulama->columnWidth(c);
-  resize(std::max(720, width + 60), 480);
+  resize(std::max(720, width + 40), 460);
 }
 
 }  // namespace revevora
