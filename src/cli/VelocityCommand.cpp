@@ -267,6 +267,8 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   // Computed before the run, written after it: a refused run writes no file.
   std::optional<std::array<TCrossValidation, 2>> crossValidation;
   if (o.crossValidate) {
+    // Both targets' folders before anything is written.
+    CheckTargetFolder(o.out);
     CheckTargetFolder(o.crossValidate);
     crossValidation = sheet.CaprazDogrula();
   }

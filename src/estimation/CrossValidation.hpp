@@ -26,6 +26,7 @@
 // Units: metres, m/year, mm/year, km where named; computation in long double.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "estimation/Estimators.hpp"

@@ -612,6 +612,7 @@ bool VelocitySheet::actHizRaporToExcelUpdate() const {
 void VelocitySheet::actClearHizRaporTableExecute() {
   Reset(Sonuc());
   standings_.clear();
+  standingOfRowStale_ = true;
 }
 
 bool VelocitySheet::IsReferenceRow(int row) const {

@@ -230,6 +230,10 @@ class VelocitySheet {
   std::string usedRefText_;
   TSurfacePolynomial polynomial_;
   std::vector<StandingRow> standings_;  // one per estimated SONUC row, in order
+  // Per SONUC row, its index in standings_ (-1 for a reference row); rebuilt when
+  // a run or the emptying changes SONUC, so a painted cell costs no scan.
+  mutable std::vector<int> standingOfRow_;
+  mutable bool standingOfRowStale_ = true;
   std::vector<std::string> lastOutside_;
 };
 

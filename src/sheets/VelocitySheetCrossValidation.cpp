@@ -73,17 +73,22 @@ std::vector<std::string> VelocitySheet::NoteStandings(std::vector<StandingRow> r
     for (StandingRow& row : rows) row.standing.reset();
   }
   for (StandingRow& row : rows) standings_.push_back(std::move(row));
+  standingOfRowStale_ = true;
   return outside;
 }
 
 std::optional<TPointStanding> VelocitySheet::Standing(int sonucRow) const {
   Table& sonuc = Sonuc();
-  if (sonucRow < 0 || sonucRow >= sonuc.RecordCount() || IsReferenceRow(sonucRow))
-    return std::nullopt;
-  int ordinal = 0;
-  for (int row = 0; row < sonucRow; ++row)
-    if (!IsReferenceRow(row)) ++ordinal;
-  if (ordinal >= static_cast<int>(standings_.size())) return std::nullopt;
+  if (sonucRow < 0 || sonucRow >= sonuc.RecordCount()) return std::nullopt;
+  if (standingOfRowStale_ || static_cast<int>(standingOfRow_.size()) != sonuc.RecordCount()) {
+    standingOfRow_.assign(static_cast<std::size_t>(sonuc.RecordCount()), -1);
+    int ordinal = 0;
+    for (int row = 0; row < sonuc.RecordCount(); ++row)
+      if (!IsReferenceRow(row)) standingOfRow_[static_cast<std::size_t>(row)] = ordinal++;
+    standingOfRowStale_ = false;
+  }
+  const int ordinal = standingOfRow_[static_cast<std::size_t>(sonucRow)];
+  if (ordinal < 0 || ordinal >= static_cast<int>(standings_.size())) return std::nullopt;
   const StandingRow& s = standings_[static_cast<std::size_t>(ordinal)];
   // Only the row the run wrote: the same number and coordinates.
   const auto same = [&](const char* column, double value) {
