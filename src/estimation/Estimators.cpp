@@ -115,6 +115,16 @@ void SolveSurfaceCoefficients(TSurfacePolynomial& p, std::vector<TReferencePoint
   p.Coefficients = std::move(coefficients);
 }
 
+void SolveSurfaceCoefficients(TSurfacePolynomial& p, std::vector<TReferencePoint>& references) {
+  double sumX = 0.0, sumY = 0.0, sumZ = 0.0;
+  for (const TReferencePoint& r : references) {
+    sumX += static_cast<double>(r.ShiftedX);
+    sumY += static_cast<double>(r.ShiftedY);
+    sumZ += static_cast<double>(r.ShiftedZ);
+  }
+  SolveSurfaceCoefficients(p, references, sumX, sumY, sumZ);
+}
+
 TVelocity PolynomialVelocity(TSurfacePolynomial& p, long double x, long double y, long double z) {
   // The product of the Kronecker design row and the coefficients, written out: it
   // runs for every new point, and the 3 × 9 design is two thirds zeros.

@@ -61,6 +61,9 @@ void CreateEstimationMatrices(TSurfacePolynomial& p);
 // coefficients change; RangeError for fewer than 3 references.
 void SolveSurfaceCoefficients(TSurfacePolynomial& p, std::vector<TReferencePoint>& references,
                               double sumX, double sumY, double sumZ);
+// The same fit with the sums formed here, in double precision in the order of
+// `references`: the sums a run of the velocity sheet forms.
+void SolveSurfaceCoefficients(TSurfacePolynomial& p, std::vector<TReferencePoint>& references);
 
 // The fitted polynomial at the point (x, y, z), unrounded. Throws ArithmeticError
 // when a component is not finite.

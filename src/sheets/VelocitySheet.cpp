@@ -277,6 +277,8 @@ TEllipsoidParams Grs80(Program& program) {
 
 }  // namespace
 
+TEllipsoidParams VelocitySheet::Grs80Params() const { return Grs80(program_); }
+
 void VelocitySheet::DeriveGrid(Table& table) {
   if (!domEntry_ || !table.Active() || table.IsEmpty()) return;
   PostPending(table);
@@ -419,26 +421,31 @@ void VelocitySheet::actNoktaKestirExecute() {
     ui_.ShowInformation(kEpochRefused);
     return;
   }
-  BusyCursor busy(ui_);
-  if (method_ == 0)
-    EstimateByWeightedAverage();
-  else
-    EstimateBySurfacePolynomial();
+  {
+    BusyCursor busy(ui_);
+    if (method_ == 0)
+      EstimateByWeightedAverage();
+    else
+      EstimateBySurfacePolynomial();
+  }
+  if (!lastOutside_.empty()) {
+    std::string names;
+    for (const std::string& no : lastOutside_) names += (names.empty() ? "" : ", ") + no;
+    ui_.ShowInformation(Replace(kOutsideOutline, names));
+  }
 }
 
 int VelocitySheet::EstimateByWeightedAverage() { return RunDriver(0); }
 int VelocitySheet::EstimateBySurfacePolynomial() { return RunDriver(1); }
 
-void VelocitySheet::LoadReferencePoints() {
+std::vector<TReferencePoint> VelocitySheet::SelectedReferencePoints() const {
   Table& table = Tutga();
   const long double dt = static_cast<long double>(OlcuEpok()) - TutgaRefEpok();
   const int sec = table.FieldByName("SEC").Index(), no = table.FieldByName("NO").Index();
   const int cols[6] = {table.FieldByName("X").Index(),  table.FieldByName("Y").Index(),
                        table.FieldByName("Z").Index(),  table.FieldByName("Vx").Index(),
                        table.FieldByName("Vy").Index(), table.FieldByName("Vz").Index()};
-  referencePoints_.clear();
-  usedRefText_.clear();
-  sumX_ = sumY_ = sumZ_ = 0.0;
+  std::vector<TReferencePoint> references;
   for (int row = 0; row < table.RecordCount(); ++row) {
     if (!IsTrue(table.ValueAt(row, sec))) continue;
     long double v[6];
@@ -455,20 +462,21 @@ void VelocitySheet::LoadReferencePoints() {
     r.Vx = v[3];
     r.Vy = v[4];
     r.Vz = v[5];
-    if (method_ == 1) {
-      sumX_ += static_cast<double>(r.ShiftedX);
-      sumY_ += static_cast<double>(r.ShiftedY);
-      sumZ_ += static_cast<double>(r.ShiftedZ);
-    }
-    usedRefText_ += ";" + r.NO;
-    referencePoints_.push_back(std::move(r));
+    references.push_back(std::move(r));
   }
+  return references;
+}
+
+void VelocitySheet::LoadReferencePoints() {
+  referencePoints_ = SelectedReferencePoints();
+  usedRefText_.clear();
+  for (const TReferencePoint& r : referencePoints_) usedRefText_ += ";" + r.NO;
   if (!usedRefText_.empty()) usedRefText_.erase(0, 1);
 }
 
 void VelocitySheet::PrepareReferences() {
   LoadReferencePoints();
-  if (method_ == 1) SolveSurfaceCoefficients(polynomial_, referencePoints_, sumX_, sumY_, sumZ_);
+  if (method_ == 1) SolveSurfaceCoefficients(polynomial_, referencePoints_);
 }
 
 void VelocitySheet::AddReferenceRows() {
@@ -544,6 +552,7 @@ int VelocitySheet::RunDriver(int method) {
     TVelocity v;
   };
   std::vector<Estimated> rows;
+  lastOutside_.clear();
   const int sec = yeni.FieldByName("SEC").Index(), no = yeni.FieldByName("NokNo").Index();
   const int cx = yeni.FieldByName("X").Index(), cy = yeni.FieldByName("Y").Index(),
             cz = yeni.FieldByName("Z").Index();
@@ -580,6 +589,11 @@ int VelocitySheet::RunDriver(int method) {
     fields[8]->SetValue(usedRefText_);
     sonuc.Post();
   }
+  std::vector<StandingRow> written;
+  for (const Estimated& e : rows)
+    written.push_back({ValueAsString(e.no), ValueAsFloat(e.x), ValueAsFloat(e.y),
+                       ValueAsFloat(e.z), {}});
+  lastOutside_ = NoteStandings(std::move(written));
   return static_cast<int>(rows.size());
 }
 
@@ -596,7 +610,11 @@ bool VelocitySheet::actHizRaporToExcelUpdate() const {
   return table.Active() && !table.IsEmpty();
 }
 
-void VelocitySheet::actClearHizRaporTableExecute() { Reset(Sonuc()); }
+void VelocitySheet::actClearHizRaporTableExecute() {
+  Reset(Sonuc());
+  standings_.clear();
+  standingOfRowStale_ = true;
+}
 
 bool VelocitySheet::IsReferenceRow(int row) const {
   Table& table = Sonuc();

@@ -10,6 +10,7 @@
 // The run computes every estimated row before SONUC is written, so a fault in the
 // middle (a singular normal matrix, a value that is not finite) leaves the report
 // as it was and is reported with a Turkish message; no NaN reaches a table.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "common/Separators.hpp"
+#include "estimation/CrossValidation.hpp"
 #include "estimation/Estimators.hpp"
 #include "sheets/UserInterface.hpp"
 
@@ -139,6 +141,38 @@ class VelocitySheet {
   // Start-up: sizes the surface polynomial's matrices.
   void CreateEstimationMatrices();
 
+  // --- Cross-validation ("Çapraz Doğrulama") ---------------------------------------
+  static constexpr const char* kCrossValidationCaption = "Çapraz Doğrulama";
+  // Available with at least 4 selected references: each left-out station is
+  // estimated from the other selected ones, and an estimate needs 3.
+  bool actCaprazDogrulamaUpdate() const;
+  // Checks the epochs as the run does (a refused epoch is the run's message and
+  // gives none), then CaprazDogrula.
+  std::optional<std::array<TCrossValidation, 2>> actCaprazDogrulamaExecute();
+  // Leave-one-out over the selected references carried to the measurement epoch
+  // (as the run carries them), with both methods, indexed by the method list.
+  // Changes no table and not the state of the last run. Throws RangeError for
+  // fewer than 4 selected references.
+  std::array<TCrossValidation, 2> CaprazDogrula() const;
+  // One line on a method's figures, mm/year with two decimals and `separators`:
+  // "Ağırlıklı Ortalama: 5 nokta kestirildi, 1 nokta kestirilemedi. Yatay: RMS …
+  // mm/yıl, en büyük … mm/yıl (T002). Düşey: RMS … mm/yıl, en büyük … (T003)."
+  static std::string CrossValidationSummaryText(const TCrossValidation& cv,
+                                                const Separators& separators);
+  // Which method has the smaller horizontal RMS, as a sentence.
+  static std::string BetterMethodText(const std::array<TCrossValidation, 2>& both);
+
+  // --- Where the estimated points stand (the report's view-only column) ----------
+  // For an estimated SONUC row (0-based): its nearest selected reference and
+  // whether it lies outside their outline, as computed by the run that added it;
+  // none for a reference row or a row no run of this sheet added.
+  std::optional<TPointStanding> Standing(int sonucRow) const;
+  // The notice after a run whose points lie outside the references' outline.
+  static constexpr const char* kOutsideOutline =
+      "Seçili TUTGA noktalarının çevrelediği alanın dışında kalan noktalar: %s. Bu "
+      "noktaların hızları ara değer değil dış kestirimdir (yüzey polinomunda daha da "
+      "belirgin); dikkatle kullanın!";
+
   // --- The report -------------------------------------------------------------------
   bool actClearHizRaporTableUpdate() const { return actHizRaporToExcelUpdate(); }
   void actClearHizRaporTableExecute();
@@ -174,6 +208,17 @@ class VelocitySheet {
   std::optional<TVelocity> Estimate(int method, long double x, long double y, long double z);
   void PrepareReferences();
   void LoadReferencePoints();
+  std::vector<TReferencePoint> SelectedReferencePoints() const;
+  // The ellipsoid of the derived coordinates and of the local frames.
+  TEllipsoidParams Grs80Params() const;
+  struct StandingRow {
+    std::string no;
+    double x = 0, y = 0, z = 0;
+    std::optional<TPointStanding> standing;
+  };
+  // Appends the standings of a run's estimated points (number and coordinates as
+  // written to SONUC) and returns the numbers of those outside the outline.
+  std::vector<std::string> NoteStandings(std::vector<StandingRow> rows);
   void AddReferenceRows();
   int RunDriver(int method);
 
@@ -185,8 +230,13 @@ class VelocitySheet {
   int method_ = 0;
   std::vector<TReferencePoint> referencePoints_;
   std::string usedRefText_;
-  double sumX_ = 0.0, sumY_ = 0.0, sumZ_ = 0.0;
   TSurfacePolynomial polynomial_;
+  std::vector<StandingRow> standings_;  // one per estimated SONUC row, in order
+  // Per SONUC row, its index in standings_ (-1 for a reference row); rebuilt when
+  // a run or the emptying changes SONUC, so a painted cell costs no scan.
+  mutable std::vector<int> standingOfRow_;
+  mutable bool standingOfRowStale_ = true;
+  std::vector<std::string> lastOutside_;
 };
 
 }  // namespace revevora
