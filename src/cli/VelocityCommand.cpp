@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "cli/CliProgram.hpp"
 #include "cli/CliUserInterface.hpp"
@@ -177,30 +178,34 @@ Options Parse(const std::vector<std::string>& args) {
   return o;
 }
 
-// Selects the rows whose number is named (all when none is named); every name must
-// be found.
+// Selects the rows whose number is named (all when none is named). Every name must
+// be found, and in one row only: a table keeps `width` characters of a number, so
+// two points may answer to one name, and a run from such a choice would use a point
+// nobody chose.
 void Select(VelocitySheet& sheet, Table& table, const char* column,
             const std::optional<std::set<std::string>>& names, const char* tableName, int width) {
-  std::set<std::string> found;
   const int index = table.FieldByName(column).Index();
+  std::vector<int> chosen;
   for (int row = 0; row < table.RecordCount(); ++row) {
-    const std::string no = ValueAsString(table.ValueAt(row, index));
-    bool take = !names;
-    if (names) {
-      for (const std::string& name : *names) {
-        if (CutToCharacters(name, width) == no) {
-          take = true;
-          found.insert(name);
-        }
-      }
-    }
-    if (take) sheet.SetSelected(table, row, true);
+    if (!names) chosen.push_back(row);
   }
   if (names) {
-    for (const std::string& name : *names)
-      if (!found.count(name))
+    for (const std::string& name : *names) {
+      const std::string kept = CutToCharacters(name, width);
+      std::vector<int> rows;
+      for (int row = 0; row < table.RecordCount(); ++row)
+        if (ValueAsString(table.ValueAt(row, index)) == kept) rows.push_back(row);
+      if (rows.empty())
         throw Refused("'" + name + "' numaralı nokta " + tableName + " tablosunda yok");
+      if (rows.size() > 1)
+        throw Refused("'" + name + "' seçimi belirsiz: " + tableName + " tablosunda '" + kept +
+                      "' numaralı " + std::to_string(rows.size()) +
+                      " nokta var (numaralar en çok " + std::to_string(width) +
+                      " karakterle saklanır)");
+      chosen.push_back(rows.front());
+    }
   }
+  for (int row : chosen) sheet.SetSelected(table, row, true);
 }
 
 int Run(const Options& o, const std::filesystem::path& programFolder, std::ostream& out,

@@ -1,9 +1,12 @@
 #include "sheets/VelocitySheet.hpp"
 
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <set>
 #include <unordered_set>
 
+#include "common/Utf8.hpp"
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
@@ -62,6 +65,19 @@ std::string CollapseBlanks(std::string_view line) {
     if (!out.empty()) out += ' ';
     out += word;
   }
+  return out;
+}
+
+// Items joined by "; ", the first ten of a longer list, then how many there are: a
+// message stays readable whatever the file holds.
+std::string ListOf(const std::vector<std::string>& items) {
+  constexpr std::size_t kShown = 10;
+  std::string out;
+  for (std::size_t i = 0; i < items.size() && i < kShown; ++i) {
+    if (i > 0) out += "; ";
+    out += items[i];
+  }
+  if (items.size() > kShown) out += "; … (toplam " + std::to_string(items.size()) + ")";
   return out;
 }
 
@@ -177,22 +193,46 @@ void VelocitySheet::ReadTutgaFile(const std::filesystem::path& file) {
   const std::vector<std::string> lines = ReadLines(file);
   if (lines.empty()) return;
   Table& table = Tutga();
-  ViewsSuspended suspended(table);
-  Reset(table);
-  const char* const names[] = {"NO", "X", "Y", "Z", "Vx", "Vy", "Vz", "EPOK"};
-  Field* fields[8];
-  for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
-  for (const std::string& line : lines) {
-    const std::vector<std::string> words = SplitWords(line);
-    if (words.size() != 7 && words.size() != 8) continue;
-    table.Append();
-    try {
-      for (std::size_t i = 0; i < words.size(); ++i) fields[i]->SetText(words[i]);
-      table.Post();
-    } catch (const Error&) {  // a line that does not convert is dropped silently
-      table.Cancel();
+  // The numbers as the file wrote them, of the lines stored, by the number kept.
+  std::map<std::string, std::vector<std::string>> keptAs;
+  std::set<std::string> stored, namedTwice;
+  std::vector<std::string> listedTwice;
+  {
+    ViewsSuspended suspended(table);
+    Reset(table);
+    const char* const names[] = {"NO", "X", "Y", "Z", "Vx", "Vy", "Vz", "EPOK"};
+    Field* fields[8];
+    for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
+    for (const std::string& line : lines) {
+      const std::vector<std::string> words = SplitWords(line);
+      if (words.size() != 7 && words.size() != 8) continue;
+      // A point written twice would weigh twice in the estimate: its first line counts.
+      if (stored.count(words[0])) {
+        if (namedTwice.insert(words[0]).second) listedTwice.push_back(ShownText(words[0]));
+        continue;
+      }
+      table.Append();
+      try {
+        for (std::size_t i = 0; i < words.size(); ++i) fields[i]->SetText(words[i]);
+        table.Post();
+      } catch (const Error&) {  // a line that does not convert is dropped silently
+        table.Cancel();
+        continue;
+      }
+      stored.insert(words[0]);
+      keptAs[CutToCharacters(words[0], kTutgaNumberWidth)].push_back(words[0]);
     }
   }
+  std::vector<std::string> collisions;
+  for (const auto& [kept, written] : keptAs) {
+    if (written.size() < 2) continue;
+    std::string group;
+    for (const std::string& number : written)
+      group += (group.empty() ? "" : ", ") + ShownText(number);
+    collisions.push_back(group + " ('" + ShownText(kept) + "' olarak)");
+  }
+  if (!collisions.empty()) ui_.ShowInformation(Replace(kNumbersCollide, ListOf(collisions)));
+  if (!listedTwice.empty()) ui_.ShowInformation(Replace(kListedTwice, ListOf(listedTwice)));
 }
 
 void VelocitySheet::actHizKestirYeniNoktaOkuExecute() {
@@ -404,6 +444,19 @@ int VelocitySheet::CountSelected(const Table& table) {
   return count;
 }
 
+std::optional<std::string> VelocitySheet::AmbiguousTutgaSelection() const {
+  Table& table = Tutga();
+  if (!table.Active()) return std::nullopt;
+  const int sec = table.FieldByName("SEC").Index(), no = table.FieldByName("NO").Index();
+  std::unordered_set<std::string> seen;
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    if (!IsTrue(table.ValueAt(row, sec))) continue;
+    std::string number = ValueAsString(table.ValueAt(row, no));
+    if (!seen.insert(number).second) return number;
+  }
+  return std::nullopt;
+}
+
 // --- The run -------------------------------------------------------------------------
 
 bool VelocitySheet::actNoktaKestirUpdate() const {
@@ -419,6 +472,10 @@ void VelocitySheet::actNoktaKestirExecute() {
   }
   if (OlcuEpok() < kFirstEpoch || OlcuEpok() > kLastEpoch) {
     ui_.ShowInformation(kEpochRefused);
+    return;
+  }
+  if (const auto number = AmbiguousTutgaSelection()) {
+    ui_.ShowInformation(Replace(kAmbiguousSelection, *number));
     return;
   }
   {
@@ -544,6 +601,8 @@ int VelocitySheet::RunDriver(int method) {
   PostPending(tutga);
   PostPending(yeni);
   PostPending(sonuc);
+  if (const auto number = AmbiguousTutgaSelection())
+    throw Error(Replace(kAmbiguousSelection, *number));
   PrepareReferences();
 
   // Every estimated row is computed before SONUC is written.

@@ -49,6 +49,20 @@ class VelocitySheet {
       "%s noktası zaten TUTGA noktası. Hız hesabına gerek yok!";
   static constexpr const char* kNoCoordinates =
       "%s noktasının kartezyen koordinatları yok. Hızı kestirilemedi!";
+  // The width of TUTGA's NO: a longer point number is kept as its first 8 characters.
+  static constexpr int kTutgaNumberWidth = 8;
+  // "%s" lists the numbers as the file wrote them, each group with the number kept.
+  static constexpr const char* kNumbersCollide =
+      "TUTGA nokta numaraları 8 karakterle saklanır; şu noktalar aynı numarayla okundu: %s. "
+      "Bu noktalar numaralarıyla ayırt edilemez!";
+  // "%s" lists the numbers.
+  static constexpr const char* kListedTwice =
+      "TUTGA dosyasında birden çok kez yazılmış noktalar: %s. Her birinin yalnız ilk satırı "
+      "okundu.";
+  // "%s" is the number that several selected reference points share.
+  static constexpr const char* kAmbiguousSelection =
+      "%s numarası birden çok işaretli TUTGA noktasında var; raporda hangisinin kullanıldığı "
+      "ayırt edilemez. Bu noktalardan yalnız birini işaretleyin!";
 
   // The check-all menu of the new-point grid, by the items' tags.
   enum CheckAll { kCheckAll = 0, kUncheckAll = 1, kReverseAll = 2 };
@@ -95,7 +109,10 @@ class VelocitySheet {
   void actTutgaOkuExecute();
   // Reads `file` into TUTGA: lines of 7 or 8 words (NO X Y Z Vx Vy Vz [EPOK]), the
   // number cut to 8 characters; other lines and lines that do not convert are
-  // skipped. A file without lines keeps TUTGA. Throws FileReadError, TUTGA kept.
+  // skipped. A number written on more than one line is read once, from its first
+  // line (kListedTwice); numbers that differ but are kept alike after the cut are
+  // all read and named (kNumbersCollide): both as information messages. A file
+  // without lines keeps TUTGA. Throws FileReadError, TUTGA kept.
   void ReadTutgaFile(const std::filesystem::path& file);
   // Asks the coordinate type, then the file; reads it and derives the other
   // coordinates (Cartesian: the zone from the coordinates, then grid; grid: the
@@ -124,13 +141,19 @@ class VelocitySheet {
   void CheckAllRows(Table& table, int tag);
   // Sets SEC of the rows (0-based) of TUTGA or YENINOKTA, stored at once.
   void SetSelected(Table& table, int row, bool selected);
-  // The selected rows' point numbers, in row order.
+  // The number of selected rows.
   static int CountSelected(const Table& table);
+  // A number that two or more selected TUTGA rows share, if any: a run from such a
+  // selection could not say in its report which point it used, so it is refused.
+  std::optional<std::string> AmbiguousTutgaSelection() const;
 
   // --- The run ----------------------------------------------------------------------
   bool actNoktaKestirUpdate() const;
   void actNoktaKestirExecute();
-  // The two drivers; each returns the number of estimated rows added.
+  // The two drivers; each returns the number of estimated rows added. Both throw
+  // Error(kAmbiguousSelection) before anything is computed when
+  // AmbiguousTutgaSelection names a number; actNoktaKestirExecute shows it as an
+  // information message.
   int EstimateByWeightedAverage();
   int EstimateBySurfacePolynomial();
   // State of the last run.
