@@ -80,7 +80,6 @@ class VelocityView : public QWidget {
   QWidget* BuildReferences();
   QWidget* BuildReport();
   QLineEdit* EpochEdit(const char* name);
-  void EpochEdited(QLineEdit* edit);
 
   VelocitySheet& sheet_;
 };
