@@ -80,8 +80,12 @@ bool TransformSheet::actSendHelmert2DToExcelUpdate() const {
 
 void TransformSheet::actSendHelmert2DToExcelExecute() {
   if (Sonuc().IsEmpty()) return;
-  BusyCursor busy(ui_);
-  HandOverWorkbook(ui_, BuildExcelReport());
+  std::filesystem::path book;
+  {
+    BusyCursor busy(ui_);  // not over the question a missing program raises
+    book = BuildExcelReport();
+  }
+  HandOverWorkbook(ui_, book);
 }
 
 std::filesystem::path TransformSheet::BuildExcelReport() {
