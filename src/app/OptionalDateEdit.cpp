@@ -108,8 +108,7 @@ void OptionalDateEdit::keyPressEvent(QKeyEvent* event) {
     if (!impossible_) typedDay_ = IsEmpty() ? 0 : date().day();
     return;
   }
-  if (IsEmpty()) StartFromToday();
-  const Section before = currentSection();
+  Section before = currentSection();
   {
     // The dates a digit passes through are told once it is handled, and a cut one
     // never.
@@ -118,6 +117,10 @@ void OptionalDateEdit::keyPressEvent(QKeyEvent* event) {
       bool& flag;
       ~Done() { flag = false; }
     } done{inKey_};
+    if (IsEmpty()) {
+      StartFromToday();
+      before = currentSection();
+    }
     QDateEdit::keyPressEvent(event);
     movedOn_ = currentSection() != before;
     if (before == DaySection) typedDay_ = sectionText(DaySection).toInt();

@@ -173,13 +173,18 @@ TEST_F(EpochSheetTest, ReferenceEpochsFillTheirColumnBlankAsZeroAndRefuseOutOfRa
   EXPECT_TRUE(Sheet().edArsivRefEpokChange(std::nullopt));  // a blank edit counts as 0
   for (int row = 0; row < 5; ++row) EXPECT_DOUBLE_EQ(At(row, "EPOK2"), 0.0);
 
+  // A refused value keeps nothing of the value before it, which in the window is
+  // the digits typed on the way ("201" before "2016"): the edit counts as blank,
+  // its column is emptied and the shift is unavailable.
   for (double refused : {-0.5, 2015.01, std::nan("")}) {
+    ASSERT_TRUE(Sheet().edDayanakRefEpokChange(2005.0));
     EXPECT_FALSE(Sheet().edDayanakRefEpokChange(refused)) << refused;
-    EXPECT_DOUBLE_EQ(Sheet().DayanakRefEpok(), 2005.0);
+    EXPECT_FALSE(Sheet().DayanakRefEpokValue().has_value());
+    EXPECT_TRUE(NullAt(0, "EPOK1"));
+    EXPECT_FALSE(Sheet().actOteleUpdate());
   }
   EXPECT_EQ(ui.information.size(), 3u);
   EXPECT_EQ(ui.information[0], "Dayanak Nok. Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
-  EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2005.0);
 }
 
 // --- Shift ----------------------------------------------------------------------------
