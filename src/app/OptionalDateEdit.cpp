@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QValidator>
 
 namespace revevora {
 
@@ -49,15 +50,20 @@ void OptionalDateEdit::RefuseTypedDay() {
   const QDate shown = date();
   impossible_ = true;
   told_ = QDate();  // whatever is typed next is told
-  // What was typed stays in the edit, with the day selected for correction.
+  // What was typed stays in the edit, with the day selected for correction. The
+  // edit's own validator would cut the day again, so it stands aside for the text.
+  setSelectedSection(DaySection);
   {
     const QSignalBlocker quiet(lineEdit());
+    const QValidator* validator = lineEdit()->validator();
+    lineEdit()->setValidator(nullptr);
     lineEdit()->setText(QStringLiteral("%1/%2/%3")
                             .arg(typedDay_, 2, 10, QLatin1Char('0'))
                             .arg(shown.month(), 2, 10, QLatin1Char('0'))
                             .arg(shown.year(), 4, 10, QLatin1Char('0')));
+    lineEdit()->setValidator(validator);
   }
-  setSelectedSection(DaySection);
+  lineEdit()->setSelection(0, 2);
   emit ImpossibleDate(typedDay_, shown.month(), shown.year());
 }
 

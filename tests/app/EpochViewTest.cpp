@@ -342,6 +342,7 @@ TEST_F(EpochViewTest, StaleShiftedValuesAreMarkedAndNotOfferedForSaving) {
   sheet().edDayanakRefEpokChange(2005.0);
   view().edOlcuTarihi->setDate(QDate(2008, 5, 15));
   view().actOtele->trigger();
+  view().grids[0]->setCurrentIndex(view().models[0]->index(0, 0));  // a row with velocities
   Idle();
   EpochTableModel& shift = *view().models[0];
   const QModelIndex x2 = shift.index(0, shift.ColumnOf("X2"));
