@@ -76,6 +76,7 @@ class TourUi : public CliUserInterface {
     return workbooksOpen;
   }
   void ShowStatus(const std::string& text) override {
+    std::cerr << text << '\n';
     if (window) window->statusBar()->showMessage(QString::fromStdString(text));
   }
 
@@ -162,6 +163,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = temporary.path().toStdString();
   std::filesystem::copy(programDir / "SQL", folder / "SQL",
                         std::filesystem::copy_options::recursive);
+  // The sheets' templates, for the workbook the tour sends.
+  for (const auto& entry : std::filesystem::directory_iterator(programDir))
+    if (entry.path().extension() == ".xlsx")
+      std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
 
   TourUi ui(argv[2]);
   TfrmMain window(folder, &ui);
