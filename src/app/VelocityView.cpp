@@ -274,8 +274,8 @@ QWidget* VelocityView::BuildReport() {
        {"VY", QStringLiteral("Vy"), false},
        {"VZ", QStringLiteral("Vz"), false},
        {"EPOK", QStringLiteral("Epok"), false},
-       {"UsedRef", QStringLiteral("Kullanılan Referanslar"), false},
-       {VelocityTableModel::kMethodColumn, QStringLiteral("Yöntem"), false}},
+       {VelocityTableModel::kMethodColumn, QStringLiteral("Yöntem"), false},
+       {"UsedRef", QStringLiteral("Kullanılan Referanslar"), false}},
       [this](int row) { return sheet_.IsReferenceRow(row); }, grdHizKestirSonuc);
   sonucModel->MethodText = [this](int row) {
     const std::optional<int> method = sheet_.MethodOfRow(row);

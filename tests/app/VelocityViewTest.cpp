@@ -129,7 +129,7 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
          EXPECT_FALSE(view().sonucModel->index(3, 0).data(Qt::BackgroundRole).isValid());
          // The method column: empty for references, the method for estimated rows.
          const int method = view().sonucModel->ColumnOf(VelocityTableModel::kMethodColumn);
-         ASSERT_EQ(method, 9);
+         ASSERT_EQ(method, 8);  // before the long list of references, so it shows
          EXPECT_EQ(view().sonucModel->headerData(method, Qt::Horizontal).toString(),
                    QStringLiteral("Yöntem"));
          EXPECT_EQ(view().sonucModel->index(0, method).data().toString(), QString());

@@ -7,6 +7,7 @@
 // Run by scripts/screenshots.sh under Xvfb. The program folder is the folder of
 // this executable, as for the program itself; data.abs is made in a temporary copy.
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -76,7 +78,6 @@ class TourUi : public CliUserInterface {
     return workbooksOpen;
   }
   void ShowStatus(const std::string& text) override {
-    std::cerr << text << '\n';
     if (window) window->statusBar()->showMessage(QString::fromStdString(text));
   }
 
@@ -125,6 +126,10 @@ bool SaveScreen(const QString& folder, const char* name) {
 bool SaveBox(QMessageBox::Icon icon, const char* title, const std::string& text,
              QMessageBox::StandardButtons buttons, const QString& folder, const char* name) {
   QMessageBox box(icon, QString::fromUtf8(title), QString::fromStdString(text), buttons);
+  // The words of Qt's Turkish translation, which the program loads.
+  if (QAbstractButton* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Evet"));
+  if (QAbstractButton* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Hayır"));
+  if (QAbstractButton* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("Tamam"));
   box.show();
   if (!QTest::qWaitForWindowExposed(&box)) return false;
   QApplication::processEvents();
@@ -321,6 +326,8 @@ int main(int argc, char** argv) {
     Settle(window);
     velocity.actNoktaKestir->trigger();
     velocity.grdHizKestirSonuc->scrollToBottom();
+    QScrollBar* across = velocity.grdHizKestirSonuc->horizontalScrollBar();
+    across->setValue(across->maximum());
     ok &= Save(window, out, "velocity-methods.png");
 
     // The epoch sheet: a new date leaves the shifted coordinates of the old one
