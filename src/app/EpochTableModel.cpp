@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QSize>
 #include <algorithm>
@@ -25,6 +26,22 @@ int EpochTableModel::SideOfColumn(int column) const {
 }
 
 QVariant EpochTableModel::data(const QModelIndex& index, int role) const {
+  if (index.isValid() && IsStale &&
+      (role == Qt::ForegroundRole || role == Qt::FontRole || role == Qt::ToolTipRole)) {
+    const std::string& name = Column(index.column()).fieldName;
+    if (IsStale(name)) {
+      if (role == Qt::ForegroundRole) return StaleText();
+      if (role == Qt::FontRole) {
+        QFont font;
+        font.setItalic(true);
+        return font;
+      }
+      const bool shifted = SideOfColumn(index.column()) == 1;
+      return shifted ? QStringLiteral("Eski değer: epok ya da hız değişti. Yeniden öteleyin.")
+                     : QStringLiteral("Eski değer: epok, elipsoid, dilim ya da kaynak değişti. "
+                                      "Yeniden hesaplayın.");
+    }
+  }
   if (index.isValid() && (role == Qt::BackgroundRole || role == Qt::ForegroundRole)) {
     const int side = SideOfColumn(index.column());
     if (side >= 0 && sourceSide_ && side == sourceSide_()) {
@@ -62,7 +79,7 @@ QVariant EpochTableModel::headerData(int section, Qt::Orientation orientation, i
 void EpochTableModel::SourceSideChanged() {
   if (rowCount() > 0 && columnCount() > 0)
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                     {Qt::BackgroundRole, Qt::ForegroundRole});
+                     {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::ToolTipRole});
 }
 
 }  // namespace revevora

@@ -27,8 +27,14 @@ class EpochTableModel : public TableModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
-  // Repaints after a change of the source side.
+  // Repaints after a change of the source side or of what is stale.
   void SourceSideChanged();
+
+  // Whether a column's values are stale (they belong to an older date, epoch,
+  // ellipsoid …): such values are drawn grey and in italics, with a tooltip that
+  // says what to run again.
+  std::function<bool(const std::string& fieldName)> IsStale;
+  static QColor StaleText() { return QColor(128, 128, 128); }
 
  private:
   // 0 or 1 when the column is a coordinate of that side, else -1.

@@ -5,12 +5,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValidator>
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -18,6 +16,7 @@
 #include "app/BandHeaderView.hpp"
 #include "app/CommandList.hpp"
 #include "app/DataGrid.hpp"
+#include "app/EpochEdit.hpp"
 #include "app/EpochTableModel.hpp"
 #include "app/FormatHelpButton.hpp"
 #include "app/ViewSupport.hpp"
@@ -25,34 +24,12 @@
 #include "data/TableWatch.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "geodesy/TransverseMercator.hpp"
-#include "pointfiles/NumberText.hpp"
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/EpochSheet.hpp"
 
 namespace revevora {
 
 namespace {
-
-// The reference epoch edits: blank, or a number from 0 to 2015 with at most two
-// decimals and the regional decimal separator. Anything else cannot be typed.
-class RefEpochValidator : public QValidator {
- public:
-  RefEpochValidator(char decimal, QObject* parent) : QValidator(parent), decimal_(decimal) {}
-
-  State validate(QString& input, int&) const override {
-    if (input.isEmpty()) return Acceptable;
-    const QString sep = QRegularExpression::escape(QString(QChar(decimal_)));
-    static thread_local QRegularExpression shape;
-    shape.setPattern(QStringLiteral("^[0-9]{0,4}(%1[0-9]{0,2})?$").arg(sep));
-    if (!shape.match(input).hasMatch()) return Invalid;
-    const auto value = ParseNumber(input.toStdString(), decimal_);
-    if (!value) return Intermediate;  // a lone separator
-    return *value <= EpochSheet::kMaxRefEpok ? Acceptable : Invalid;
-  }
-
- private:
-  char decimal_;
-};
 
 // What the controls outside the grid show follows the rows and the cursor.
 constexpr unsigned kControlEvents = TableWatch::kReset | TableWatch::kRow | TableWatch::kCurrent;
@@ -166,7 +143,13 @@ QWidget* EpochView::BuildControls() {
   lblOlcuTarihi = MakeLabel(QStringLiteral("Ortalama Ölçü Tarihi "), epochs);
   edOlcuTarihi = new OptionalDateEdit(epochs);
   edOlcuTarihi->setObjectName(QStringLiteral("edOlcuTarihi"));
-  connect(edOlcuTarihi, &QDateEdit::dateChanged, this, &EpochView::DateChanged);
+  connect(edOlcuTarihi, &OptionalDateEdit::DateEntered, this, &EpochView::DateChanged);
+  connect(edOlcuTarihi, &OptionalDateEdit::ImpossibleDate, this, [this](int d, int m, int y) {
+    Guarded([&] {
+      sheet_.edOlcuTarihiDateTimeChange(std::chrono::year_month_day{
+          std::chrono::year(y), std::chrono::month(unsigned(m)), std::chrono::day(unsigned(d))});
+    });
+  });
   btnBugun = new QToolButton(epochs);
   btnBugun->setObjectName(QStringLiteral("btnBugun"));
   btnBugun->setText(QStringLiteral("Bugün"));
@@ -205,7 +188,6 @@ QWidget* EpochView::BuildControls() {
     label = MakeLabel(caption, epochs);
     auto* edit = new QLineEdit(epochs);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setValidator(new RefEpochValidator(decimal, edit));
     edit->setAlignment(Qt::AlignRight);
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     return edit;
@@ -214,10 +196,11 @@ QWidget* EpochView::BuildControls() {
       epochEdit("edArsivRefEpok", lblArsivRefEpok, QStringLiteral("Arşive Esas Ref. Epoğu"));
   edDayanakRefEpok =
       epochEdit("edDayanakRefEpok", lblDayanakRefEpok, QStringLiteral("Dayanak Nok. Ref. Epoğu"));
-  connect(edArsivRefEpok, &QLineEdit::textEdited, this,
-          [this] { EpochEdited(edArsivRefEpok, true); });
-  connect(edDayanakRefEpok, &QLineEdit::textEdited, this,
-          [this] { EpochEdited(edDayanakRefEpok, false); });
+  BindEpochEdit(edArsivRefEpok, decimal, 2,
+                [this](std::optional<double> value) { return sheet_.edArsivRefEpokChange(value); });
+  BindEpochEdit(edDayanakRefEpok, decimal, 2, [this](std::optional<double> value) {
+    return sheet_.edDayanakRefEpokChange(value);
+  });
   // Leaving an edit shows its value in the "0.00" pattern.
   for (QLineEdit* edit : {edArsivRefEpok, edDayanakRefEpok}) {
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
@@ -369,6 +352,13 @@ QWidget* EpochView::BuildGrid() {
                         {QString(), 12, 1}});
     }
     models[v] = new EpochTableModel(nokta, *columnLists[v], side, grids[v]);
+    models[v]->IsStale = [this](const std::string& name) {
+      for (const char* shifted : {"X2", "Y2", "Z2"})
+        if (name == shifted) return sheet_.ShiftStale();
+      for (const char* derived : {"ENLEM", "BOYLAM", "h_Elipsoidal", "GridX", "GridY", "GridZ"})
+        if (name == derived) return sheet_.DerivedStale();
+      return false;
+    };
     grids[v]->SetTableModel(models[v]);
     grdEpokKaydir->addWidget(grids[v]);
   }
@@ -388,22 +378,6 @@ void EpochView::DateChanged(const QDate& date) {
                                         std::chrono::day(unsigned(date.day()))};
   }
   Guarded([&] { sheet_.edOlcuTarihiDateTimeChange(value); });
-}
-
-void EpochView::EpochEdited(QLineEdit* edit, bool archive) {
-  const std::string text = edit->text().trimmed().toStdString();
-  std::optional<double> value;
-  if (!text.empty()) {
-    const auto number = ParseNumber(text, sheet_.GetSeparators().decimal);
-    if (!number) return;  // a lone separator: wait for the digits
-    value = static_cast<double>(*number);
-  }
-  Guarded([&] {
-    if (archive)
-      sheet_.edArsivRefEpokChange(value);
-    else
-      sheet_.edDayanakRefEpokChange(value);
-  });
 }
 
 void EpochView::FillEllipsoidList() {

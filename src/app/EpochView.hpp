@@ -93,7 +93,6 @@ class EpochView : public QWidget {
   void ShowValues();
   void ShowCurrentEllipsoid();
   void FillEllipsoidList();
-  void EpochEdited(QLineEdit* edit, bool archive);
   void DateChanged(const QDate& date);
   void ClearDerivedSoon();
 

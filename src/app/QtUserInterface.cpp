@@ -8,14 +8,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QUrl>
 
 #include "app/FileDialogFilter.hpp"
 #include "app/RevevoraApplication.hpp"
+#include "platform/OpenWorkbook.hpp"
 
 namespace revevora {
 
@@ -82,22 +82,13 @@ bool QtUserInterface::AskYesNo(const std::string& caption, const std::string& te
   return box.exec() == QMessageBox::Yes;
 }
 
-void QtUserInterface::OpenWorkbook(const std::filesystem::path& file) {
-  const QString path = QString::fromStdString(file.string());
-  if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
-  // A system without the desktop's opener (no xdg-utils) may still have a
-  // spreadsheet program on its path: hand the workbook to that one.
-  for (const QString& program :
-       {QStringLiteral("localc"), QStringLiteral("libreoffice"), QStringLiteral("soffice")}) {
-    const QString executable = QStandardPaths::findExecutable(program);
-    if (executable.isEmpty()) continue;
-    QStringList arguments;
-    if (program != QStringLiteral("localc")) arguments << QStringLiteral("--calc");
-    arguments << path;
-    if (QProcess::startDetached(executable, arguments)) return;
-  }
-  ShowErrorMessage("Çalışma kitabı açılamadı: " + file.string() +
-                   "\nBilgisayarda bir hesap tablosu programı kurulu olmayabilir.");
+bool QtUserInterface::OpenWorkbook(const std::filesystem::path& file) {
+  return OpenInSpreadsheetProgram(file);
+}
+
+void QtUserInterface::ShowStatus(const std::string& text) {
+  auto* window = qobject_cast<QMainWindow*>(owner_ ? owner_->window() : nullptr);
+  if (window) window->statusBar()->showMessage(QString::fromStdString(text), kStatusMilliseconds);
 }
 
 std::optional<CoordinateType> QtUserInterface::AskCoordinateType() {

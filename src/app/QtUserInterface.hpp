@@ -29,7 +29,12 @@ class QtUserInterface : public UserInterface {
   void ShowErrorMessage(const std::string& text) override;
   void ShowInformation(const std::string& text) override;
   bool AskYesNo(const std::string& caption, const std::string& text) override;
-  void OpenWorkbook(const std::filesystem::path& file) override;
+  // The desktop's spreadsheet program (OpenInSpreadsheetProgram); false when none
+  // takes the workbook, which the sheet then tells the user.
+  bool OpenWorkbook(const std::filesystem::path& file) override;
+  // The main window's status bar, for a few seconds.
+  void ShowStatus(const std::string& text) override;
+  static constexpr int kStatusMilliseconds = 8000;
   // The dialog TfrmGridOrKartezyen.
   std::optional<CoordinateType> AskCoordinateType() override;
   // Passed on to the main window, which owns the page control.

@@ -1,5 +1,7 @@
 #include "app/TfrmMain.hpp"
 
+#include <QStatusBar>
+
 #include <QCloseEvent>
 #include <QLocale>
 #include <exception>
@@ -80,6 +82,9 @@ TfrmMain::TfrmMain(std::filesystem::path programFolder, UserInterface* ui, QWidg
   commands_ = new CommandList(this);
   program_->SetSeparators(SystemSeparators());
   setWindowTitle(QStringLiteral("Revevora"));
+  // The status bar confirms saves; made now, so that the first confirmation does
+  // not shrink the sheets under the user's eyes.
+  statusBar()->setObjectName(QStringLiteral("stbDurum"));
   resize(1280, 720);
   BuildSheets();
   FormCreate();

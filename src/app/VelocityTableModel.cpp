@@ -57,6 +57,10 @@ QVariant VelocityTableModel::data(const QModelIndex& index, int role) const {
     return Q(FormatFixed(s->NearestDistanceKm, 3, separators_) +
              (s->OutsideOutline ? " (dışarıda)" : ""));
   }
+  if (index.isValid() && Column(index.column()).fieldName == kMethodColumn) {
+    if (role == Qt::DisplayRole && MethodText) return MethodText(index.row());
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+  }
   if (index.isValid() && (role == Qt::BackgroundRole || role == Qt::ForegroundRole) &&
       isReferenceRow_ && isReferenceRow_(index.row()))
     return role == Qt::ForegroundRole ? ReferenceText() : ReferenceBackground();

@@ -24,6 +24,11 @@ class VelocityTableModel : public TableModel {
                      std::function<bool(int row)> isReferenceRow, QObject* parent = nullptr);
 
   static QColor ReferenceBackground() { return QColor(194, 222, 228); }
+
+  // The column of the method that estimated each row: no field of SONUC (the
+  // report table and its workbook keep their columns), its text comes from here.
+  static constexpr const char* kMethodColumn = "(Yöntem)";
+  std::function<QString(int row)> MethodText;
   static QColor ReferenceText() { return QColor(Qt::red); }
 
   // The standing of a row for the view-only column, with the separators its

@@ -8,46 +8,25 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QValidator>
 #include <optional>
 
 #include "app/BandHeaderView.hpp"
 #include "app/CommandList.hpp"
 #include "app/CrossValidationDialog.hpp"
 #include "app/DataGrid.hpp"
+#include "app/EpochEdit.hpp"
 #include "app/FormatHelpButton.hpp"
 #include "app/VelocityTableModel.hpp"
 #include "app/ViewSupport.hpp"
 #include "data/Table.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "geodesy/TransverseMercator.hpp"
-#include "pointfiles/NumberText.hpp"
 #include "sheets/VelocitySheet.hpp"
 
 namespace revevora {
 namespace {
 
 constexpr const char* kEmptyText = "<Gösterilebilecek bir veri henüz yok>";
-
-// The epoch edits: blank, or a number up to 2050 with decimals and the regional
-// decimal separator.
-class EpochValidator : public QValidator {
- public:
-  EpochValidator(char decimal, QObject* parent) : QValidator(parent), decimal_(decimal) {}
-  State validate(QString& input, int&) const override {
-    if (input.isEmpty()) return Acceptable;
-    const QString sep = QRegularExpression::escape(QString(QChar(decimal_)));
-    static thread_local QRegularExpression shape;
-    shape.setPattern(QStringLiteral("^[0-9]{0,4}(%1[0-9]*)?$").arg(sep));
-    if (!shape.match(input).hasMatch()) return Invalid;
-    const auto value = ParseNumber(input.toStdString(), decimal_);
-    if (!value) return Intermediate;
-    return *value <= VelocitySheet::kMaxEpochEdit ? Acceptable : Invalid;
-  }
-
- private:
-  char decimal_;
-};
 
 QToolBar* MakeToolBar(const char* name, QWidget* parent) {
   auto* bar = new QToolBar(parent);
@@ -170,10 +149,11 @@ void VelocityView::BuildActions(CommandList& commands) {
 QLineEdit* VelocityView::EpochEdit(const char* name) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QString::fromLatin1(name));
-  edit->setValidator(new EpochValidator(sheet_.GetSeparators().decimal, edit));
   edit->setAlignment(Qt::AlignRight);
   edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-  connect(edit, &QLineEdit::textEdited, this, [this, edit] { EpochEdited(edit); });
+  BindEpochEdit(edit, sheet_.GetSeparators().decimal, 10, [this, edit](std::optional<double> value) {
+    return edit == edOlcuEpok ? sheet_.edOlcuEpokChange(value) : sheet_.edTutgaRefEpokChange(value);
+  });
   connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
     const auto& value = edit == edOlcuEpok ? sheet_.OlcuEpokValue() : sheet_.TutgaRefEpokValue();
     if (value)
@@ -181,22 +161,6 @@ QLineEdit* VelocityView::EpochEdit(const char* name) {
           Q(FormatPattern(VelocitySheet::kEpochEditPattern, *value, sheet_.GetSeparators())));
   });
   return edit;
-}
-
-void VelocityView::EpochEdited(QLineEdit* edit) {
-  const std::string text = edit->text().toStdString();
-  std::optional<double> value;
-  if (!text.empty()) {
-    const auto number = ParseNumber(text, sheet_.GetSeparators().decimal);
-    if (!number) return;  // a lone separator while typing
-    value = static_cast<double>(*number);
-  }
-  Guarded([&] {
-    if (edit == edOlcuEpok)
-      sheet_.SetOlcuEpok(value);
-    else
-      sheet_.SetTutgaRefEpok(value);
-  });
 }
 
 QWidget* VelocityView::BuildNewPoints() {
@@ -360,10 +324,15 @@ QWidget* VelocityView::BuildReport() {
        {"VY", QStringLiteral("Vy"), false},
        {"VZ", QStringLiteral("Vz"), false},
        {"EPOK", QStringLiteral("Epok"), false},
+       {VelocityTableModel::kMethodColumn, QStringLiteral("Yöntem"), false},
        {"UsedRef", QStringLiteral("Kullanılan Referanslar"), false}},
       [this](int row) { return sheet_.IsReferenceRow(row); }, grdHizKestirSonuc);
   sonucModel->SetStanding([this](int row) { return sheet_.Standing(row); },
                           sheet_.GetSeparators());
+  sonucModel->MethodText = [this](int row) {
+    const std::optional<int> method = sheet_.MethodOfRow(row);
+    return method ? QString::fromUtf8(VelocitySheet::kMethodItems[*method]) : QString();
+  };
   grdHizKestirSonuc->SetTableModel(sonucModel);
   grdHizKestirSonuc->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdHizKestirSonuc->setSortingEnabled(false);
@@ -372,7 +341,8 @@ QWidget* VelocityView::BuildReport() {
                     {QStringLiteral("Kartezyen Koordinatlar"), 1, 3},
                     {QStringLiteral("Hız Vektörleri"), 4, 3},
                     {QString(), 7, 1},
-                    {QString(), 8, 1}});
+                    {QString(), 8, 1},
+                    {QString(), 9, 1}});
   layout->addWidget(grdHizKestirSonuc, 1);
   return panel;
 }

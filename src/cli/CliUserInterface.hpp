@@ -21,7 +21,10 @@ class CliUserInterface : public UserInterface {
   void ShowInformation(const std::string& text) override { messages_ << text << '\n'; }
   bool AskYesNo(const std::string&, const std::string&) override { return false; }
   // The tool copies a finished workbook to the file its option names instead.
-  void OpenWorkbook(const std::filesystem::path&) override {}
+  bool OpenWorkbook(const std::filesystem::path&) override { return true; }
+  // The tool names what it wrote by its options; a passing note would only add
+  // lines to standard error.
+  void ShowStatus(const std::string&) override {}
   // The coordinate type comes from an option; asked, it answers as a cancel.
   std::optional<CoordinateType> AskCoordinateType() override { return std::nullopt; }
   // There is no window: no sheet to show, no cursor, no plot window.

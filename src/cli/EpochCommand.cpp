@@ -192,7 +192,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   sheet.DOMHesapla();
   if (zoneEntry) sheet.SetDOMEntry(zoneEntry);
 
-  if (o.date) sheet.edOlcuTarihiDateTimeChange(o.date);
+  if (o.date && !sheet.edOlcuTarihiDateTimeChange(o.date)) return kExitRefused;
   if (o.baseEpoch && !sheet.edDayanakRefEpokChange(o.baseEpoch)) return kExitRefused;
   if (o.archiveEpoch && !sheet.edArsivRefEpokChange(o.archiveEpoch)) return kExitRefused;
   sheet.ElipsoidSec(*ellipsoidId);

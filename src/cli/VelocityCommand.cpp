@@ -302,7 +302,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
     CopyFileByStream(workbook.File(), *o.out);
   }
   if (o.toEpochSheet) {
-    sheet.actHiziKestirilenleriAktarExecute();
+    sheet.HandOverEstimatedRows();
     WriteTableCsv(program.Db().tbNokta, out);
   } else {
     WriteTableCsv(program.Db().tbSonuc, out);

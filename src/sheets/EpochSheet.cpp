@@ -1,6 +1,7 @@
 #include "sheets/EpochSheet.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "geodesy/Epoch.hpp"
 #include "geodesy/TransverseMercator.hpp"
 #include "pointfiles/PointFile.hpp"
+#include "pointfiles/RefusedLines.hpp"
 #include "pointfiles/Words.hpp"
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/Program.hpp"
@@ -56,6 +58,8 @@ EpochSheet::EpochSheet(Program& program, UserInterface& ui)
   nokta.AfterOpen.Add([this](Table& table) {
     BindNokta(table);
     side_ = 0;  // every opening starts from the left coordinates
+    // New rows have no shifted or derived values yet.
+    shiftStale_ = derivedStale_ = false;
     Changed();
   });
   if (nokta.Active()) BindNokta(nokta);
@@ -100,6 +104,18 @@ void EpochSheet::BindNokta(Table& table) {
       text = DegreeToDMSText(ValueAsFloat(value) / kDegree, program_.GetSeparators()) + hemisphere;
     };
   };
+  // An epoch or a velocity typed into the grid makes the shifted values stale;
+  // the readers' own assignments (Insert state) do not.
+  // The fields outlive a close and an opening: bound once.
+  if (!inputsWatched_) {
+    inputsWatched_ = true;
+    for (const char* name : {"EPOK1", "EPOK2", "Vx", "Vy", "Vz"}) {
+      table.FieldByName(name).OnChange.Add([this](Field&) {
+        if (Nokta().State() == TableState::Edit) ShiftInputChanged();
+      });
+    }
+  }
+
   table.FieldByName("ENLEM").OnGetText = angleText("N");
   table.FieldByName("BOYLAM").OnGetText = angleText("E");
 
@@ -115,7 +131,28 @@ void EpochSheet::BindNokta(Table& table) {
 void EpochSheet::SetDOMEntry(std::optional<int> entry) {
   if (entry && !(*entry >= 0 && *entry < kZoneListSize))
     throw RangeError("Dilim Orta Meridyeni listede yok");
+  if (entry != domEntry_) DerivedInputChanged();
   domEntry_ = entry;
+}
+
+void EpochSheet::ShiftInputChanged() {
+  if (!shiftStale_ && ColumnHasValues("X2")) {
+    shiftStale_ = true;
+    if (side_ == 1) DerivedInputChanged();
+    Changed();
+  }
+}
+
+void EpochSheet::DerivedInputChanged() {
+  if (!derivedStale_ && ColumnHasValues("ENLEM")) {
+    derivedStale_ = true;
+    Changed();
+  }
+}
+
+void EpochSheet::ClearEpochColumn(const char* column) {
+  RunOnNokta(std::string("update memory nokta set ") + column + " = NULL");
+  ShiftInputChanged();
 }
 
 void EpochSheet::SetActiveView(int view) {
@@ -145,23 +182,36 @@ void EpochSheet::actNoktaOkuExecute() {
     ReadPointFile(PathFromText(fileName));
   } catch (const FileReadError& e) {
     ui_.ShowErrorMessage(e.what());
+  } catch (const NoPointLineError& e) {
+    ui_.ShowInformation(e.what());
   }
   DOMHesapla();
 }
 
 void EpochSheet::ReadPointFile(const std::filesystem::path& file) {
   const std::vector<std::string> lines = ReadLines(file);
-  if (lines.empty()) return;
-
   Table& table = Nokta();
+  const char* const names[] = {"NO", "X1", "Y1", "Z1", "Vx", "Vy", "Vz", "EPOK1"};
+  Field* fields[8];
+  for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
+
+  // A file that gives no point leaves NOKTA as it was.
+  RequireAPointLine(lines, GetSeparators().decimal, [&](const std::string& line) {
+    const std::vector<std::string> words = SplitWords(line);
+    const std::size_t count = words.size();
+    if (count != 4 && count != 7 && count != 8) return false;
+    try {
+      for (std::size_t i = 0; i < count; ++i) fields[i]->ValueFromText(words[i]);
+      return true;
+    } catch (const Error&) {
+      return false;
+    }
+  });
+
   ViewsSuspended suspended(table);
   table.Close();
   table.EmptyTable();
   table.Open();
-
-  const char* const names[] = {"NO", "X1", "Y1", "Z1", "Vx", "Vy", "Vz", "EPOK1"};
-  Field* fields[8];
-  for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
 
   std::vector<std::string> words;
   for (const std::string& line : lines) {
@@ -212,15 +262,26 @@ void EpochSheet::RunOnNokta(const std::string& sql, const Params& params) {
   if (table.Active()) table.Refresh();
 }
 
-void EpochSheet::edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_month_day> date) {
-  if (date && !date->ok()) throw RangeError("Geçerli bir tarih değil");
+bool EpochSheet::edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_month_day> date) {
+  if (date && !date->ok()) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u.%02u.%04d", static_cast<unsigned>(date->day()),
+                  static_cast<unsigned>(date->month()), static_cast<int>(date->year()));
+    date_.reset();
+    epochLabel_ = kClearedEpochLabel;
+    ClearEpochColumn(mode_ == 0 ? "epok2" : "epok1");
+    Changed();
+    ui_.ShowInformation(std::string(text) +
+                        " diye bir tarih yok: ayın gün sayısını aşıyor. Tarihi düzeltin.");
+    return false;
+  }
   // Any day of 1899 is the empty date, not only the 30 December a blank edit keeps.
   if (date && date->year() == std::chrono::year(1899)) date.reset();
   date_ = date;
   if (!date) {
     epochLabel_ = kClearedEpochLabel;
     Changed();
-    return;
+    return true;
   }
   const long double epoch = DecimalYear(*date);
   program_.MeasurementEpoch = epoch;
@@ -228,7 +289,9 @@ void EpochSheet::edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_mont
   RunOnNokta(mode_ == 0 ? "update memory nokta set epok2 = :OlcuEpok"
                         : "update memory nokta set epok1 = :OlcuEpok",
              {{"OlcuEpok", static_cast<double>(epoch)}});
+  ShiftInputChanged();
   Changed();
+  return true;
 }
 
 namespace {
@@ -241,21 +304,27 @@ bool EpochInRange(const std::optional<double>& epoch) {
 
 bool EpochSheet::edArsivRefEpokChange(std::optional<double> epoch) {
   if (!EpochInRange(epoch)) {
+    arsivRefEpok_.reset();
+    ClearEpochColumn("epok2");
     ui_.ShowInformation("Arşive Esas Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
     return false;
   }
   arsivRefEpok_ = epoch;
   RunOnNokta("update memory nokta set epok2 = :Epok", {{"Epok", ArsivRefEpok()}});
+  ShiftInputChanged();
   return true;
 }
 
 bool EpochSheet::edDayanakRefEpokChange(std::optional<double> epoch) {
   if (!EpochInRange(epoch)) {
+    dayanakRefEpok_.reset();
+    ClearEpochColumn("epok1");
     ui_.ShowInformation("Dayanak Nok. Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
     return false;
   }
   dayanakRefEpok_ = epoch;
   RunOnNokta("update memory nokta set epok1 = :Epok", {{"Epok", DayanakRefEpok()}});
+  ShiftInputChanged();
   return true;
 }
 
@@ -264,7 +333,15 @@ bool EpochSheet::edDayanakRefEpokChange(std::optional<double> epoch) {
 void EpochSheet::ElipsoidSec(std::int64_t id) {
   const Table& table = Nokta();
   if (!table.Active() || table.IsEmpty()) return;
+  const Value& current = table.ValueAt(0, Nokta().FieldByName("Elipsoid_ID").Index());
+  if (IsNullValue(current) || ValueAsInteger(current) != id) DerivedInputChanged();
   RunOnNokta("update memory nokta set ELIPSOID_ID = :ELIPSOID_ID", {{"ELIPSOID_ID", id}});
+}
+
+bool EpochSheet::HasEllipsoid() const {
+  Table& table = Nokta();
+  return table.Active() && !table.IsEmpty() &&
+         !IsNullValue(table.ValueAt(0, table.FieldByName("Elipsoid_ID").Index()));
 }
 
 // --- Shift -----------------------------------------------------------------------
@@ -292,6 +369,10 @@ void EpochSheet::actOteleExecute() {
   RunOnNokta(
       "update memory nokta set X2 = X1 + (EPOK2 - EPOK1)*VX , Y2 = Y1 + (EPOK2 - EPOK1)*VY , "
       "Z2 = Z1 + (EPOK2 - EPOK1)*VZ WHERE EPOK1 NOT NULL AND EPOK2 NOT NULL");
+  shiftStale_ = false;
+  // Values derived from the right side belonged to the old shift.
+  if (side_ == 1) DerivedInputChanged();
+  Changed();
 }
 
 bool EpochSheet::actOteleUpdate() const {
@@ -328,14 +409,15 @@ void EpochSheet::ClearDerivedWithoutSource() {
 
 void EpochSheet::rgCografiGridSecimChanging(int NewIndex) {
   if (NewIndex != 0 && NewIndex != 1) throw RangeError("Kaynak seçimi 0 ya da 1 olmalıdır");
+  if (NewIndex != side_) DerivedInputChanged();
   side_ = NewIndex;
 }
 
 void EpochSheet::rgCografiGridSecimClick() {
-  if (CheckComputeSource())
-    actCalculateCogAndGridCoordinatesExecute();
-  else
+  if (!CheckComputeSource())
     ClearDerivedWithoutSource();
+  else if (HasEllipsoid())  // without one, the values stay marked until "Hesapla"
+    actCalculateCogAndGridCoordinatesExecute();
 }
 
 void EpochSheet::actCalculateCogAndGridCoordinatesExecute() {
@@ -345,7 +427,12 @@ void EpochSheet::actCalculateCogAndGridCoordinatesExecute() {
 
   // The first row's ellipsoid serves every row.
   const Value& firstEllipsoid = table.ValueAt(0, table.FieldByName("Elipsoid_ID").Index());
-  if (IsNullValue(firstEllipsoid)) return;
+  if (IsNullValue(firstEllipsoid)) {
+    ui_.ShowInformation(
+        "Coğrafi ve grid koordinatları hesaplamak için önce \"Elipsoid\" listesinden bir "
+        "elipsoid seçin.");
+    return;
+  }
   const EllipsoidSheet& ellipsoids = program_.Ellipsoids();
   const std::int64_t ellipsoidId = ValueAsInteger(firstEllipsoid);
   if (!ellipsoids.ElipsoidName(ellipsoidId)) {
@@ -404,6 +491,8 @@ void EpochSheet::actCalculateCogAndGridCoordinatesExecute() {
     }
     table.GotoBookmark(bookmark);
   }
+  derivedStale_ = false;
+  Changed();
   if (!withGrid) {
     ui_.ShowInformation(
         "Dilim Orta Meridyeni seçilmediği için yalnız coğrafi koordinatlar hesaplandı. Grid "

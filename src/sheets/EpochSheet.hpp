@@ -108,12 +108,13 @@ class EpochSheet {
 
   // --- Operations -----------------------------------------------------------------
   // The read command: asks for a file, reads it (ReadPointFile), shows the read
-  // error in the error box, and always ends with DOMHesapla.
+  // error in the error box or, for a file that gives no point, an information
+  // naming the first refused line, and always ends with DOMHesapla.
   void actNoktaOkuExecute();
   // Reads `file` into NOKTA: lines of 4, 7 or 8 words (number, X, Y, Z [, Vx, Vy,
   // Vz [, EPOK1]]) become rows, other lines and lines that do not convert are
-  // skipped. A file without lines keeps NOKTA. Throws FileReadError, NOKTA
-  // unchanged. Does not run DOMHesapla.
+  // skipped. Throws FileReadError, or NoPointLineError when no line gives a point
+  // (an empty file too); NOKTA is then unchanged. Does not run DOMHesapla.
   void ReadPointFile(const std::filesystem::path& file);
   // The zone from the longitude of the current row's left coordinates.
   void DOMHesapla();
@@ -122,13 +123,26 @@ class EpochSheet {
   void UpdateShiftModeCaptions(int mode);
 
   // The measurement date; none is the empty date ("Sil"). Writes MeasurementEpoch
-  // into EPOK2 (mode 0) or EPOK1 (mode 1) of every row.
-  void edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_month_day> date);
+  // into EPOK2 (mode 0) or EPOK1 (mode 1) of every row. A date that does not exist
+  // (31 February) is refused with an information message naming it; the date then
+  // counts as empty and the epoch column it fills is emptied, so that no shift
+  // uses an epoch of a date the user did not mean. The result tells whether the
+  // date was taken.
+  bool edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_month_day> date);
   // The reference epochs, none for a blank edit. A value outside 0 to 2015 (or not
-  // a number) is refused with an information message and changes nothing; the
-  // result tells whether the value was taken.
+  // a number) is refused with an information message; the edit then counts as
+  // blank and the epoch column it fills is emptied (an edit refreshed at every
+  // keystroke has written the digits typed before the refused one). The result
+  // tells whether the value was taken.
   bool edArsivRefEpokChange(std::optional<double> epoch);
   bool edDayanakRefEpokChange(std::optional<double> epoch);
+
+  // Whether the shifted (X2, Y2, Z2) or the derived (geographic and grid) values
+  // belong to an older date, epoch, velocity, ellipsoid, zone or source side than
+  // the sheet's: set by those changes, cleared by the shift and the computation.
+  // Stale values stay visible (the view marks them) but are not saved or exported.
+  bool ShiftStale() const { return shiftStale_; }
+  bool DerivedStale() const { return derivedStale_; }
 
   // Gives every row the ellipsoid `id` (Elipsoid.ID). A pending grid edit is
   // posted first.
@@ -138,7 +152,8 @@ class EpochSheet {
   bool actOteleUpdate() const;
 
   // The computation. Without a zone only the geographic coordinates are computed
-  // and the user is told.
+  // and the user is told; without an ellipsoid on the first row nothing is
+  // computed and the user is told to choose one.
   void actCalculateCogAndGridCoordinatesExecute();
   bool actCalculateCogAndGridCoordinatesUpdate() const { return CheckComputeSource(); }
   // Whether the current row has the source side's X (X1 left, X2 right).
@@ -201,6 +216,13 @@ class EpochSheet {
   void RunOnNokta(const std::string& sql, const Params& params = {});
   bool SheetKey(const TableReportSource& source, const std::string& field, CellValue& value,
                 bool subSheet) const;
+  // An epoch or velocity changed: the shifted values (and what was derived from
+  // them) are stale.
+  void ShiftInputChanged();
+  void DerivedInputChanged();
+  // Empties the epoch column `column` of every row (a refused date or epoch).
+  void ClearEpochColumn(const char* column);
+  bool HasEllipsoid() const;
 
   Program& program_;
   UserInterface& ui_;
@@ -215,6 +237,9 @@ class EpochSheet {
   std::optional<double> dayanakRefEpok_;
   std::optional<int> domEntry_;
   int side_ = 0;
+  bool inputsWatched_ = false;
+  bool shiftStale_ = false;
+  bool derivedStale_ = false;
   int view_ = kEpokKaydirma;
   ShiftModeTexts texts_;
   std::string saveCaption_;

@@ -45,18 +45,19 @@ void RaiseRowHeight(Worksheet& sheet, int row) {
 // --- Coordinate files ------------------------------------------------------------
 
 bool EpochSheet::actSaveNoktaUpdate() const {
-  if (view_ == kEpokKaydirma) return HasCurrentValue("X2");
-  if (view_ == kGrid) return HasCurrentValue("GridX");
+  if (view_ == kEpokKaydirma) return !shiftStale_ && HasCurrentValue("X2");
+  if (view_ == kGrid) return !derivedStale_ && HasCurrentValue("GridX");
   return false;
 }
 
 void EpochSheet::actSaveNoktaExecute() {
   if (!actSaveNoktaUpdate()) return;
   std::string fileName;
-  if (!ui_.DosyadanOkuSor("Koordinat Dosyası Oluştur", fileName, "*.txt",
-                          view_ == kEpokKaydirma ? kFilterCartesian : kFilterGrid, false))
+  if (!AskSaveFile(ui_, "Koordinat Dosyası Oluştur", fileName, "*.txt",
+                   view_ == kEpokKaydirma ? kFilterCartesian : kFilterGrid))
     return;
   WriteCoordinateFile(PathFromText(fileName), view_);
+  ConfirmSaved(ui_, "Koordinat dosyası", PathFromText(fileName));
 }
 
 void EpochSheet::WriteCoordinateFile(const std::filesystem::path& file, int view) const {
@@ -85,7 +86,8 @@ void EpochSheet::WriteCoordinateFile(const std::filesystem::path& file, int view
 // --- Workbooks -------------------------------------------------------------------
 
 bool EpochSheet::actSendToExcelUpdate() const {
-  return HasCurrentValue(view_ == kEpokKaydirma ? "X2" : "ENLEM");
+  if (view_ == kEpokKaydirma) return !shiftStale_ && HasCurrentValue("X2");
+  return !derivedStale_ && HasCurrentValue("ENLEM");
 }
 
 std::string EpochSheet::actSendToExcelHint() const {
@@ -95,7 +97,7 @@ std::string EpochSheet::actSendToExcelHint() const {
 
 void EpochSheet::actSendToExcelExecute() {
   if (!actSendToExcelUpdate()) return;
-  ui_.OpenWorkbook(BuildExcelReport(view_));
+  HandOverWorkbook(ui_, BuildExcelReport(view_));
 }
 
 std::string EpochSheet::TarihText() const {

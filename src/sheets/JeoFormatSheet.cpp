@@ -16,6 +16,7 @@
 #include "geodesy/TransverseMercator.hpp"
 #include "platform/FileReplace.hpp"
 #include "pointfiles/PointFile.hpp"
+#include "pointfiles/RefusedLines.hpp"
 #include "pointfiles/Words.hpp"
 #include "reports/ReportFiles.hpp"
 #include "reports/TReport.hpp"
@@ -241,13 +242,34 @@ void JeoFormatSheet::btnJeoFileOkuClick() {
     ReadPointFile(PathFromText(fileName));
   } catch (const FileReadError& e) {
     ui_.ShowErrorMessage(e.what());
+  } catch (const NoPointLineError& e) {
+    ui_.ShowInformation(e.what());
   }
 }
 
 void JeoFormatSheet::ReadPointFile(const std::filesystem::path& file) {
   const std::vector<std::string> lines = ReadLines(file);
-  if (lines.empty()) return;
   Table& table = JeoFormat();
+  static constexpr const char* kColumns[14] = {
+      "sklnok_no", "x",       "y",       "z",        "vx",   "vy",   "vz",
+      "bas_epoğu", "enl_sig", "boy_sig", "yuks_sig", "xsig", "ysig", "zsig"};
+  Field* fields[14];
+  for (int i = 0; i < 14; ++i) fields[i] = &table.FieldByName(kColumns[i]);
+
+  // With 12 or 13 words the sigmas of X, Y, Z are incomplete and left out.
+  const auto used = [](std::size_t n) { return n == 14 ? 14 : std::min<std::size_t>(n, 11); };
+  // A file that gives no point leaves jeoFormat as it was.
+  RequireAPointLine(lines, program_.GetSeparators().decimal, [&](const std::string& line) {
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.size() < 4 || words.size() > 14) return false;
+    try {
+      for (std::size_t i = 0; i < used(words.size()); ++i) fields[i]->ValueFromText(words[i]);
+      return true;
+    } catch (const Error&) {
+      return false;
+    }
+  });
+
   if (Editing(table)) table.Cancel();
   // One look-up for the whole file; the rules then compute on it.
   importEllipsoid_ = RuleEllipsoid();
@@ -263,11 +285,6 @@ void JeoFormatSheet::ReadPointFile(const std::filesystem::path& file) {
   table.EmptyTable();
   SetLabel("...");
 
-  static constexpr const char* kColumns[14] = {
-      "sklnok_no", "x",       "y",       "z",        "vx",   "vy",   "vz",
-      "bas_epoğu", "enl_sig", "boy_sig", "yuks_sig", "xsig", "ysig", "zsig"};
-  Field* fields[14];
-  for (int i = 0; i < 14; ++i) fields[i] = &table.FieldByName(kColumns[i]);
   Field& enlem = table.FieldByName("enlem_wgs84");
   Field& boylam = table.FieldByName("boylam_wgs84");
   Field& height = table.FieldByName("elp_yuk");
@@ -276,11 +293,9 @@ void JeoFormatSheet::ReadPointFile(const std::filesystem::path& file) {
     const std::vector<std::string> words = SplitWords(line);
     const std::size_t n = words.size();
     if (n < 4 || n > 14) continue;
-    // With 12 or 13 words the sigmas of X, Y, Z are incomplete and left out.
-    const std::size_t used = n == 14 ? 14 : std::min<std::size_t>(n, 11);
     table.Append();
     try {
-      for (std::size_t i = 0; i < used; ++i) fields[i]->SetText(words[i]);
+      for (std::size_t i = 0; i < used(n); ++i) fields[i]->SetText(words[i]);
       const GeographicPoint p = CartesianToGeographic(ellipsoid, fields[1]->AsFloat(),
                                                       fields[2]->AsFloat(), fields[3]->AsFloat());
       enlem.SetFloat(static_cast<double>(p.phi));
@@ -374,10 +389,10 @@ void JeoFormatSheet::miHGKClick(int tag, const std::string& sheet50) {
   if (tag == kFormTkgmA4All || tag == kFormTkgmA4Sheet) {
     const auto book = BuildTkgmA4Workbook(
         tag == kFormTkgmA4Sheet ? std::optional<std::string>(sheet50) : std::nullopt);
-    if (book) ui_.OpenWorkbook(*book);
+    if (book) HandOverWorkbook(ui_, *book);
     return;
   }
-  ui_.OpenWorkbook(BuildFormReport(tag));
+  HandOverWorkbook(ui_, BuildFormReport(tag));
 }
 
 std::filesystem::path JeoFormatSheet::BuildFormReport(int tag) {
@@ -528,12 +543,13 @@ bool JeoFormatSheet::actLoadJeoFormatUpdate() const {
 void JeoFormatSheet::actSaveJeoFormatExecute() {
   if (!actSaveJeoFormatUpdate()) return;
   std::string fileName;
-  if (!ui_.DosyadanOkuSor(kJdfSaveTitle, fileName, "*.Jdf", kJdfFilter, false)) return;
+  if (!AskSaveFile(ui_, kJdfSaveTitle, fileName, "*.Jdf", kJdfFilter)) return;
   try {
     SaveJdf(PathFromText(fileName));
   } catch (const std::exception& e) {
     throw Error(std::string(kSaveFailed) + "\n" + e.what());
   }
+  ConfirmSaved(ui_, "Jeodezik format dosyası", PathFromText(fileName));
 }
 
 void JeoFormatSheet::actLoadJeoFormatExecute() {

@@ -110,12 +110,14 @@ class JeoFormatSheet {
 
   // --- Import ----------------------------------------------------------------------
   // Asks for a point file and imports it; an unreadable file is shown in the
-  // error box and changes nothing.
+  // error box, a file that gives no point in an information naming the first
+  // refused line, and neither changes anything.
   void btnJeoFileOkuClick();
   // Imports `file`: lines of 4 to 14 words (No X Y Z [Vx Vy Vz [Epok [σφ σλ σh
   // [σx σy σz]]]]) replace the table's rows; other lines, and lines whose numbers
-  // do not convert or whose point lies outside the map series, are dropped. A file
-  // without lines changes nothing. Throws FileReadError, the table unchanged.
+  // do not convert or whose point lies outside the map series, are dropped. Throws
+  // FileReadError, or NoPointLineError when no line converts (an empty file too);
+  // the table is then unchanged.
   void ReadPointFile(const std::filesystem::path& file);
 
   // --- Map sheets ------------------------------------------------------------------

@@ -84,8 +84,12 @@ bool TransformSheet::actSendHelmert2DToExcelUpdate() const {
 
 void TransformSheet::actSendHelmert2DToExcelExecute() {
   if (Sonuc().IsEmpty()) return;
-  BusyCursor busy(ui_);
-  ui_.OpenWorkbook(BuildExcelReport());
+  std::filesystem::path book;
+  {
+    BusyCursor busy(ui_);  // not over the question a missing program raises
+    book = BuildExcelReport();
+  }
+  HandOverWorkbook(ui_, book);
 }
 
 std::filesystem::path TransformSheet::BuildExcelReport() {
@@ -157,9 +161,9 @@ bool TransformSheet::actSaveAllDonusum2FileUpdate() const {
 
 void TransformSheet::actSaveAllDonusum2FileExecute() {
   std::string file;
-  if (!ui_.DosyadanOkuSor("Dönüşüm Yedek Dosya Adı Gir", file, "*.DYD", kBackupFilter, false))
-    return;
+  if (!AskSaveFile(ui_, "Dönüşüm Yedek Dosya Adı Gir", file, "*.DYD", kBackupFilter)) return;
   SaveBackup(file);
+  ConfirmSaved(ui_, "Dönüşüm yedeği", file);
 }
 
 void TransformSheet::actLoadAllDonusumResultsExecute() {
@@ -357,14 +361,16 @@ bool TransformSheet::actDNSKaydetUpdate() const { return Sonuc().Active() && !So
 
 void TransformSheet::actDNSKaydetExecute() {
   std::string file;
-  if (!ui_.DosyadanOkuSor("DNS Dosyası Adı", file, "*.DNS", kDnsFilter, false)) return;
+  if (!AskSaveFile(ui_, "DNS Dosyası Adı", file, "*.DNS", kDnsFilter)) return;
   SaveDns(file);
+  ConfirmSaved(ui_, "DNS dosyası", file);
 }
 
 void TransformSheet::actDNSTersKaydetExecute() {
   std::string file;
-  if (!ui_.DosyadanOkuSor("DNS Dosyası Adı", file, "*.DNS", kDnsFilter, false)) return;
+  if (!AskSaveFile(ui_, "DNS Dosyası Adı", file, "*.DNS", kDnsFilter)) return;
   SaveDnsReverse(file);
+  ConfirmSaved(ui_, "Ters dönüşüm DNS dosyası", file);
 }
 
 std::string TransformSheet::DnsText(long double A, long double B, long double C, long double D,

@@ -50,8 +50,12 @@ class UserInterface {
   // A question with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
 
-  // Hands a finished workbook to the desktop's spreadsheet program.
-  virtual void OpenWorkbook(const std::filesystem::path& file) = 0;
+  // A short note that passes (the status bar): a file saved.
+  virtual void ShowStatus(const std::string& text) = 0;
+
+  // Hands a finished workbook to the desktop's spreadsheet program; false when no
+  // program takes it (none installed). Sheets go through HandOverWorkbook.
+  virtual bool OpenWorkbook(const std::filesystem::path& file) = 0;
 
   // The coordinate-type question asked before new points are read; none when the
   // user cancels. A grid answer always carries a zone entry (the dialog refuses to
@@ -69,6 +73,21 @@ class UserInterface {
   // main window. A run without a window has no plot window to keep anywhere.
   virtual bool PlotStaysOnTop() = 0;
 };
+
+// The file prompt in save mode, asking before an existing file is replaced (the
+// dialog itself does not ask: the question is the same wherever the program runs).
+// No to the question counts as a cancel. Every save of the program asks this way.
+bool AskSaveFile(UserInterface& ui, const std::string& title, std::string& fileName,
+                 const std::string& defaultExt, const std::string& filter);
+
+// The status bar's confirmation after a save: `what` ("Koordinat dosyası") and the
+// file.
+void ConfirmSaved(UserInterface& ui, const std::string& what, const std::filesystem::path& file);
+
+// Hands a finished workbook (in the temporary folder) to the spreadsheet program.
+// When no program takes it, the user is told which file it is and may save a copy
+// where they choose (asked like every save, confirmed in the status bar).
+void HandOverWorkbook(UserInterface& ui, const std::filesystem::path& file);
 
 // The busy cursor for the lifetime of the object, also when the operation throws.
 class BusyCursor {

@@ -4,6 +4,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "common/Utf8.hpp"
@@ -16,6 +17,7 @@
 #include "geodesy/TransverseMercator.hpp"
 #include "platform/FileReplace.hpp"
 #include "pointfiles/PointFile.hpp"
+#include "pointfiles/RefusedLines.hpp"
 #include "pointfiles/Words.hpp"
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/Program.hpp"
@@ -166,6 +168,34 @@ void VelocitySheet::SetOlcuEpok(std::optional<double> epoch) {
   olcuEpok_ = epoch;
 }
 
+namespace {
+
+bool EpochEditInRange(const std::optional<double>& epoch) {
+  return !epoch || (std::isfinite(*epoch) && *epoch >= 0.0 && *epoch <= VelocitySheet::kMaxEpochEdit);
+}
+
+}  // namespace
+
+bool VelocitySheet::edTutgaRefEpokChange(std::optional<double> epoch) {
+  if (!EpochEditInRange(epoch)) {
+    tutgaRefEpok_.reset();
+    ui_.ShowInformation("Ref. Epok 0 ile 2050 arasında bir sayı olmalıdır.");
+    return false;
+  }
+  tutgaRefEpok_ = epoch;
+  return true;
+}
+
+bool VelocitySheet::edOlcuEpokChange(std::optional<double> epoch) {
+  if (!EpochEditInRange(epoch)) {
+    olcuEpok_.reset();
+    ui_.ShowInformation("Ölçü Epok 0 ile 2050 arasında bir sayı olmalıdır.");
+    return false;
+  }
+  olcuEpok_ = epoch;
+  return true;
+}
+
 void VelocitySheet::SetKestirmeYontemi(int method) {
   if (method != 0 && method != 1) throw RangeError("Kestirim yöntemi 0 ya da 1 olmalıdır");
   method_ = method;
@@ -183,6 +213,9 @@ void VelocitySheet::actTutgaOkuExecute() {
   } catch (const FileReadError& e) {
     ui_.ShowErrorMessage(e.what());
     return;
+  } catch (const NoPointLineError& e) {
+    ui_.ShowInformation(e.what());
+    return;
   }
   DetectTutgaZone();
   TutgalaraGridHesapla();
@@ -191,8 +224,23 @@ void VelocitySheet::actTutgaOkuExecute() {
 
 void VelocitySheet::ReadTutgaFile(const std::filesystem::path& file) {
   const std::vector<std::string> lines = ReadLines(file);
-  if (lines.empty()) return;
   Table& table = Tutga();
+  const char* const names[] = {"NO", "X", "Y", "Z", "Vx", "Vy", "Vz", "EPOK"};
+  Field* fields[8];
+  for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
+  const auto convert = [&](const std::vector<std::string>& words, auto&& use) {
+    if (words.size() != 7 && words.size() != 8) return false;
+    for (std::size_t i = 0; i < words.size(); ++i) use(*fields[i], words[i]);
+    return true;
+  };
+  // A file that gives no point leaves TUTGA as it was.
+  RequireAPointLine(lines, GetSeparators().decimal, [&](const std::string& line) {
+    try {
+      return convert(SplitWords(line), [](Field& f, const std::string& w) { f.ValueFromText(w); });
+    } catch (const Error&) {
+      return false;
+    }
+  });
   // The numbers as the file wrote them, of the lines stored, by the number kept.
   std::map<std::string, std::vector<std::string>> keptAs;
   std::set<std::string> stored, namedTwice;
@@ -200,9 +248,6 @@ void VelocitySheet::ReadTutgaFile(const std::filesystem::path& file) {
   {
     ViewsSuspended suspended(table);
     Reset(table);
-    const char* const names[] = {"NO", "X", "Y", "Z", "Vx", "Vy", "Vz", "EPOK"};
-    Field* fields[8];
-    for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
     for (const std::string& line : lines) {
       const std::vector<std::string> words = SplitWords(line);
       if (words.size() != 7 && words.size() != 8) continue;
@@ -213,7 +258,7 @@ void VelocitySheet::ReadTutgaFile(const std::filesystem::path& file) {
       }
       table.Append();
       try {
-        for (std::size_t i = 0; i < words.size(); ++i) fields[i]->SetText(words[i]);
+        convert(words, [](Field& f, const std::string& w) { f.SetText(w); });
         table.Post();
       } catch (const Error&) {  // a line that does not convert is dropped silently
         table.Cancel();
@@ -246,6 +291,9 @@ void VelocitySheet::actHizKestirYeniNoktaOkuExecute() {
   } catch (const FileReadError& e) {
     ui_.ShowErrorMessage(e.what());
     return;
+  } catch (const NoPointLineError& e) {
+    ui_.ShowInformation(e.what());
+    return;
   }
   if (type->type == 0) {
     DetectNewPointZone();
@@ -260,17 +308,29 @@ void VelocitySheet::actHizKestirYeniNoktaOkuExecute() {
 void VelocitySheet::ReadNewPointFile(const std::filesystem::path& file, int type) {
   if (type != 0 && type != 1) throw RangeError("Koordinat türü 0 ya da 1 olmalıdır");
   const std::vector<std::string> lines = ReadLines(file);
-  if (lines.empty()) return;
   Table& table = YeniNokta();
-  ViewsSuspended suspended(table);
-  Reset(table);
   const char* const cartesian[] = {"NokNo", "X", "Y", "Z"};
   const char* const grid[] = {"NokNo", "GridY", "GridX", "GridZ"};
   Field* fields[4];
   for (int i = 0; i < 4; ++i) fields[i] = &table.FieldByName(type == 0 ? cartesian[i] : grid[i]);
+  const auto wordsOf = [](const std::string& line) {
+    return SplitAtSpaces(DropEmptyQuotedFields(CollapseBlanks(line)));
+  };
+  // A file that gives no point leaves YENINOKTA as it was.
+  RequireAPointLine(lines, GetSeparators().decimal, [&](const std::string& line) {
+    const std::vector<std::string> words = wordsOf(line);
+    if (words.size() != 4 && words.size() != 5) return false;
+    try {
+      for (int i = 0; i < 4; ++i) fields[i]->ValueFromText(words[static_cast<std::size_t>(i)]);
+      return true;
+    } catch (const Error&) {
+      return false;
+    }
+  });
+  ViewsSuspended suspended(table);
+  Reset(table);
   for (const std::string& line : lines) {
-    const std::vector<std::string> words =
-        SplitAtSpaces(DropEmptyQuotedFields(CollapseBlanks(line)));
+    const std::vector<std::string> words = wordsOf(line);
     if (words.size() != 4 && words.size() != 5) continue;
     table.Append();
     try {
@@ -562,6 +622,8 @@ void VelocitySheet::AddReferenceRows() {
     added.insert(added.begin(), std::move(values));
   }
   if (added.empty()) return;
+  rowMethods_.resize(static_cast<std::size_t>(sonuc.RecordCount()));
+  rowMethods_.insert(rowMethods_.begin(), added.size(), std::nullopt);
 
   const int columns = sonuc.FieldCount();
   std::vector<std::vector<Value>> kept;
@@ -647,6 +709,8 @@ int VelocitySheet::RunDriver(int method) {
     fields[7]->SetValue(OlcuEpok());
     fields[8]->SetValue(usedRefText_);
     sonuc.Post();
+    rowMethods_.resize(static_cast<std::size_t>(sonuc.RecordCount() - 1));
+    rowMethods_.push_back(method);
   }
   std::vector<StandingRow> written;
   for (const Estimated& e : rows)
@@ -673,6 +737,27 @@ void VelocitySheet::actClearHizRaporTableExecute() {
   Reset(Sonuc());
   standings_.clear();
   standingOfRowStale_ = true;
+  rowMethods_.clear();
+}
+
+std::optional<int> VelocitySheet::MethodOfRow(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= rowMethods_.size() ||
+      rowMethods_.size() != static_cast<std::size_t>(Sonuc().RecordCount()))
+    return std::nullopt;
+  return rowMethods_[static_cast<std::size_t>(row)];
+}
+
+std::vector<std::string> VelocitySheet::RepeatedEstimatedPoints() const {
+  Table& sonuc = Sonuc();
+  const int no = sonuc.FieldByName("NO").Index();
+  std::unordered_map<std::string, int> count;
+  std::vector<std::string> order;
+  for (int row = 0; row < sonuc.RecordCount(); ++row) {
+    if (IsReferenceRow(row)) continue;
+    const std::string name = ValueAsString(sonuc.ValueAt(row, no));
+    if (++count[name] == 2) order.push_back(name);
+  }
+  return order;
 }
 
 bool VelocitySheet::IsReferenceRow(int row) const {
@@ -683,7 +768,24 @@ bool VelocitySheet::IsReferenceRow(int row) const {
 }
 
 void VelocitySheet::actHiziKestirilenleriAktarExecute() {
+  PostPending(Sonuc());
+  const std::vector<std::string> repeated = RepeatedEstimatedPoints();
+  if (!repeated.empty()) {
+    std::string names;
+    for (const std::string& name : repeated) names += (names.empty() ? "" : ", ") + name;
+    if (!ui_.AskYesNo("Aynı Nokta Birden Çok Kez",
+                      "Raporda şu noktaların birden çok kestirimi var (yöntemler raporun "
+                      "\"Yöntem\" sütununda): " +
+                          names +
+                          "\nHepsi Epok Kaydırma sayfasına gönderilirse bu noktalar orada birden "
+                          "çok satır olur.\n\nYine de hepsi gönderilsin mi?"))
+      return;
+  }
   ui_.ShowSheet(SheetId::kEpoch);
+  HandOverEstimatedRows();
+}
+
+void VelocitySheet::HandOverEstimatedRows() {
   Table& sonuc = Sonuc();
   PostPending(sonuc);
   Table& nokta = program_.Db().tbNokta;
@@ -710,8 +812,9 @@ void VelocitySheet::actHiziKestirilenleriAktarExecute() {
 bool VelocitySheet::grdTutgaDBTableViewKeyDown(int key, bool ctrl) {
   if (!ctrl || (key != 83 && key != 115)) return false;
   std::string fileName;
-  if (!ui_.DosyadanOkuSor("Dosyaya Kaydet", fileName, "", "", false)) return true;
+  if (!AskSaveFile(ui_, "Dosyaya Kaydet", fileName, "", "")) return true;
   WriteSelectedReferences(fileName);
+  ConfirmSaved(ui_, "İşaretli TUTGA noktaları", fileName);
   return true;
 }
 

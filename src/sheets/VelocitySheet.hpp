@@ -93,6 +93,12 @@ class VelocitySheet {
   // The edits take values up to 2050; RangeError above it or for a non-finite one.
   void SetTutgaRefEpok(std::optional<double> epoch);
   void SetOlcuEpok(std::optional<double> epoch);
+  // The edits as the user types them: a value above 2050 (or negative) is refused
+  // with an information message and the edit counts as blank, so that the run
+  // refuses it rather than estimating with the digits typed before. The result
+  // tells whether the value was taken.
+  bool edTutgaRefEpokChange(std::optional<double> epoch);
+  bool edOlcuEpokChange(std::optional<double> epoch);
   // The method list: 0 weighted average, 1 surface polynomial. RangeError otherwise.
   int KestirmeYontemi() const { return method_; }
   void SetKestirmeYontemi(int method);
@@ -105,14 +111,16 @@ class VelocitySheet {
 
   // --- Reading ----------------------------------------------------------------------
   // Asks for the file, reads it, then DetectTutgaZone, TutgalaraGridHesapla and the
-  // plot command. An unreadable file is reported and TUTGA is kept.
+  // plot command. An unreadable file (error box) or one that gives no point
+  // (information, naming the first refused line) is reported and TUTGA is kept.
   void actTutgaOkuExecute();
   // Reads `file` into TUTGA: lines of 7 or 8 words (NO X Y Z Vx Vy Vz [EPOK]), the
   // number cut to 8 characters; other lines and lines that do not convert are
   // skipped. A number written on more than one line is read once, from its first
   // line (kListedTwice); numbers that differ but are kept alike after the cut are
-  // all read and named (kNumbersCollide): both as information messages. A file
-  // without lines keeps TUTGA. Throws FileReadError, TUTGA kept.
+  // all read and named (kNumbersCollide): both as information messages. Throws
+  // FileReadError, or NoPointLineError when no line gives a point (an empty file
+  // too); TUTGA is then kept.
   void ReadTutgaFile(const std::filesystem::path& file);
   // Asks the coordinate type, then the file; reads it and derives the other
   // coordinates (Cartesian: the zone from the coordinates, then grid; grid: the
@@ -120,7 +128,8 @@ class VelocitySheet {
   void actHizKestirYeniNoktaOkuExecute();
   // Reads `file` into YENINOKTA as `type` (0: NokNo X Y Z, 1: NokNo Sağa Yukarı h),
   // lines of 4 or 5 words after the empty quoted fields are removed. Throws
-  // FileReadError, YENINOKTA kept. Derives nothing.
+  // FileReadError, or NoPointLineError when no line gives a point; YENINOKTA is
+  // then kept. Derives nothing.
   void ReadNewPointFile(const std::filesystem::path& file, int type);
 
   // The zone from the current row's longitude; by code (nothing recomputed).
@@ -206,9 +215,20 @@ class VelocitySheet {
   std::filesystem::path BuildExcelReport();
   bool actHiziKestirilenleriAktarUpdate() const { return actHizRaporToExcelUpdate(); }
   // Shows the epoch sheet and fills NOKTA with the estimated (not reference) rows.
+  // When a point has more than one estimated row (runs with both methods), the
+  // user is asked first, naming the points; No hands nothing over.
   void actHiziKestirilenleriAktarExecute();
+  // The hand-over itself, without the question (the command-line tool's single run).
+  void HandOverEstimatedRows();
+  // The numbers of the points with more than one estimated row in SONUC, in the
+  // order of their first row.
+  std::vector<std::string> RepeatedEstimatedPoints() const;
   // Whether SONUC's row (0-based) is a reference row (painted apart).
   bool IsReferenceRow(int row) const;
+  // The method (0 weighted average, 1 surface polynomial) that estimated SONUC's
+  // row, for the view: none for a reference row. It is kept beside the table, not
+  // in it, so the report table and its workbook keep their columns.
+  std::optional<int> MethodOfRow(int row) const;
 
   // --- Saving the selected reference points ---------------------------------------
   // Ctrl+S on the reference grid (key 83 or 115 with Ctrl): asks for a file and
@@ -252,6 +272,7 @@ class VelocitySheet {
   std::optional<double> olcuEpok_;
   int method_ = 0;
   std::vector<TReferencePoint> referencePoints_;
+  std::vector<std::optional<int>> rowMethods_;  // parallel to SONUC's rows
   std::string usedRefText_;
   TSurfacePolynomial polynomial_;
   std::vector<StandingRow> standings_;  // one per estimated SONUC row, in order

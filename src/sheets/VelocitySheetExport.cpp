@@ -21,7 +21,7 @@ constexpr double kMinDataRowHeight = 21.0;  // points
 
 void VelocitySheet::actHizRaporToExcelExecute() {
   if (!actHizRaporToExcelUpdate()) return;
-  ui_.OpenWorkbook(BuildExcelReport());
+  HandOverWorkbook(ui_, BuildExcelReport());
 }
 
 std::filesystem::path VelocitySheet::BuildExcelReport() {

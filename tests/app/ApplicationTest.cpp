@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -197,7 +199,8 @@ TEST(FilePromptTest, StartsInTheDocumentsFolderThenInTheFolderKeptFromTheLastRun
 }
 
 // Without the desktop's opener the workbook goes to a spreadsheet program found on
-// the path; without either the user is told.
+// the path; without either the answer is no (the sheet then tells the user and
+// offers to save the workbook), and no box of the window's own shows.
 TEST(OpenWorkbookTest, FallsBackToASpreadsheetProgramOnThePath) {
   App();
   test::ProgramFolder bin;
@@ -211,7 +214,7 @@ TEST(OpenWorkbookTest, FallsBackToASpreadsheetProgramOnThePath) {
   const QByteArray oldPath = qgetenv("PATH");
   qputenv("PATH", QByteArray::fromStdString(bin.path().string()));
   QtUserInterface ui;
-  ui.OpenWorkbook(workbook);
+  EXPECT_TRUE(ui.OpenWorkbook(workbook));
   // The stand-in writes the file after the shell has created it: wait for its whole
   // line, not only for the name (a loaded machine showed an empty file).
   std::string line;
@@ -224,17 +227,21 @@ TEST(OpenWorkbookTest, FallsBackToASpreadsheetProgramOnThePath) {
   EXPECT_EQ(line, workbook.string());
 
   std::filesystem::remove(localc);
-  QString shown;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    shown = box->windowTitle() + QStringLiteral("|") + box->text();
-    box->accept();
-  });
-  ui.OpenWorkbook(workbook);
+  EXPECT_FALSE(ui.OpenWorkbook(workbook));
   qputenv("PATH", oldPath);
-  EXPECT_TRUE(shown.startsWith(QStringLiteral("Hata|Çalışma kitabı açılamadı")))
-      << shown.toStdString();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A save's confirmation passes in the owner's status bar.
+TEST(ShowStatusTest, TheConfirmationShowsInTheMainWindowsStatusBar) {
+  App();
+  QMainWindow window;
+  auto* child = new QWidget(&window);
+  window.setCentralWidget(child);
+  QtUserInterface ui(child);
+  ui.ShowStatus("Koordinat dosyası kaydedildi: /tmp/a.txt");
+  EXPECT_EQ(window.statusBar()->currentMessage(),
+            QStringLiteral("Koordinat dosyası kaydedildi: /tmp/a.txt"));
 }
 
 }  // namespace

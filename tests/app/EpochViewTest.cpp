@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QTest>
 #include <fstream>
 #include <functional>
@@ -215,14 +216,34 @@ TEST_F(EpochViewTest, FitsA1366PixelScreenWithLongEllipsoidNames) {
   }
 }
 
+// A value beyond the range is refused with a message and stays in the edit, red,
+// for the user to correct; the sheet keeps nothing of it (not the "201" typed on
+// the way to "2016") and leaving the edit does not dress it as "201.00".
 TEST_F(EpochViewTest, EpochEditRefusesValuesBeyondTheRangeAndDateCanBeCleared) {
-  view().edDayanakRefEpok->setFocus();
-  QTest::keyClicks(view().edDayanakRefEpok, QStringLiteral("2016"));
-  EXPECT_EQ(view().edDayanakRefEpok->text(), QStringLiteral("201"));
-  EXPECT_DOUBLE_EQ(sheet().DayanakRefEpok(), 201.0);
-  view().edDayanakRefEpok->clear();
-  emit view().edDayanakRefEpok->textEdited(QString());
+  Read();
+  QLineEdit& edit = *view().edDayanakRefEpok;
+  edit.setFocus();
+  QTest::keyClicks(&edit, QStringLiteral("2016"));
+  EXPECT_EQ(edit.text(), QStringLiteral("2016"));
+  EXPECT_FALSE(sheet().DayanakRefEpokValue().has_value());
+  EXPECT_TRUE(NullAt(0, "EPOK1"));
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_EQ(ui.information[0], "Dayanak Nok. Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
+  EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(Qt::red));
+  QTest::keyClicks(&edit, QString(QChar(sheet().GetSeparators().decimal)));  // asks nothing again
+  EXPECT_EQ(ui.information.size(), 1u);
+  view().btnSil->setFocus();  // leaving the edit keeps what was typed
+  EXPECT_EQ(edit.text().left(4), QStringLiteral("2016"));
+  // Corrected, it is taken and drawn as usual.
+  edit.selectAll();
+  QTest::keyClicks(&edit, QStringLiteral("2015"));
+  EXPECT_DOUBLE_EQ(sheet().DayanakRefEpok(), 2015.0);
+  EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2015.0);
+  EXPECT_NE(edit.palette().color(QPalette::Text), QColor(Qt::red));
+  edit.clear();
+  emit edit.textEdited(QString());
   EXPECT_DOUBLE_EQ(sheet().DayanakRefEpok(), 0.0);
+  ui.information.clear();
 
   QTest::mouseClick(view().btnBugun, Qt::LeftButton);
   EXPECT_EQ(view().edOlcuTarihi->date(), QDate::currentDate());
@@ -232,6 +253,41 @@ TEST_F(EpochViewTest, EpochEditRefusesValuesBeyondTheRangeAndDateCanBeCleared) {
   EXPECT_EQ(view().lbSonucOlcuTarih->text(), QStringLiteral("........."));
   EXPECT_EQ(view().edOlcuTarihi->text().trimmed(), QString());
   EXPECT_TRUE(ui.information.empty());
+}
+
+// A day the month does not have is refused with a message, not cut to the last
+// day: the typed text stays with the day selected, and no epoch is written from
+// the cut date.
+TEST_F(EpochViewTest, AnImpossibleDateIsRefusedAndKeptForCorrection) {
+  Read();
+  OptionalDateEdit& edit = *view().edOlcuTarihi;
+  const struct {
+    const char* typed;
+    const char* shown;
+    const char* named;
+  } cases[] = {{"31.02.2024", "31/02/2024", "31.02.2024"},
+               {"31042024", "31/04/2024", "31.04.2024"},
+               {"29.02.2023", "29/02/2023", "29.02.2023"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui.information.clear();
+    QTest::mouseClick(view().btnSil, Qt::LeftButton);
+    edit.setFocus();
+    QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+    ASSERT_EQ(ui.information.size(), 1u);
+    EXPECT_EQ(ui.information[0].rfind(std::string(c.named) + " diye bir tarih yok", 0), 0u);
+    EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown));
+    EXPECT_FALSE(sheet().OlcuTarihi().has_value());
+    EXPECT_TRUE(NullAt(0, "EPOK2"));
+    EXPECT_EQ(view().lbSonucOlcuTarih->text(), QStringLiteral("........."));
+  }
+  // The day typed again over the selected one gives a date that exists.
+  QTest::keyClicks(&edit, QStringLiteral("28"));
+  ASSERT_TRUE(sheet().OlcuTarihi().has_value());
+  EXPECT_EQ(static_cast<unsigned>(sheet().OlcuTarihi()->day()), 28u);
+  EXPECT_EQ(static_cast<unsigned>(sheet().OlcuTarihi()->month()), 2u);
+  EXPECT_FALSE(NullAt(0, "EPOK2"));
+  EXPECT_EQ(ui.information.size(), 1u);
 }
 
 // A blank date edit has no sections to type into and would step and open its
@@ -277,6 +333,35 @@ TEST_F(EpochViewTest, ABlankDateCanBeTypedSteppedAndPickedFromTodaysMonth) {
   calendar->window()->hide();
   EXPECT_TRUE(edit.IsEmpty());
   EXPECT_FALSE(sheet().OlcuTarihi().has_value());
+}
+
+// Shifted values of an older date are drawn grey and in italics with a tooltip,
+// and neither the file nor the workbook is offered until the shift runs again.
+TEST_F(EpochViewTest, StaleShiftedValuesAreMarkedAndNotOfferedForSaving) {
+  Read();
+  sheet().edDayanakRefEpokChange(2005.0);
+  view().edOlcuTarihi->setDate(QDate(2008, 5, 15));
+  view().actOtele->trigger();
+  view().grids[0]->setCurrentIndex(view().models[0]->index(0, 0));  // a row with velocities
+  Idle();
+  EpochTableModel& shift = *view().models[0];
+  const QModelIndex x2 = shift.index(0, shift.ColumnOf("X2"));
+  EXPECT_NE(x2.data(Qt::ForegroundRole).value<QColor>(), EpochTableModel::StaleText());
+  EXPECT_TRUE(view().actSaveNokta->isEnabled());
+  EXPECT_TRUE(view().actSendToExcel->isEnabled());
+
+  view().edOlcuTarihi->setDate(QDate(2009, 5, 15));
+  Idle();
+  EXPECT_EQ(x2.data(Qt::ForegroundRole).value<QColor>(), EpochTableModel::StaleText());
+  EXPECT_TRUE(x2.data(Qt::FontRole).value<QFont>().italic());
+  EXPECT_TRUE(x2.data(Qt::ToolTipRole).toString().contains(QStringLiteral("Yeniden öteleyin")));
+  EXPECT_FALSE(view().actSaveNokta->isEnabled());
+  EXPECT_FALSE(view().actSendToExcel->isEnabled());
+
+  view().actOtele->trigger();
+  Idle();
+  EXPECT_NE(x2.data(Qt::ForegroundRole).value<QColor>(), EpochTableModel::StaleText());
+  EXPECT_TRUE(view().actSaveNokta->isEnabled());
 }
 
 }  // namespace

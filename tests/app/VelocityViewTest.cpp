@@ -179,6 +179,14 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
                    VelocityTableModel::ReferenceBackground());
          EXPECT_EQ(reference.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
          EXPECT_FALSE(view().sonucModel->index(3, 0).data(Qt::BackgroundRole).isValid());
+         // The method column: empty for references, the method for estimated rows.
+         const int method = view().sonucModel->ColumnOf(VelocityTableModel::kMethodColumn);
+         ASSERT_EQ(method, 8);  // before the long list of references, so it shows
+         EXPECT_EQ(view().sonucModel->headerData(method, Qt::Horizontal).toString(),
+                   QStringLiteral("Yöntem"));
+         EXPECT_EQ(view().sonucModel->index(0, method).data().toString(), QString());
+         EXPECT_EQ(view().sonucModel->index(3, method).data().toString(),
+                   QStringLiteral("Yüzey Polinomu"));
        }},
       {"Ctrl+S on the reference grid",
        [&] {
@@ -201,6 +209,21 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
     Idle();
     step.check();
   }
+}
+
+// An epoch beyond the edit's range stays as typed, red, with a message, and the
+// run then refuses the blank epoch rather than estimating with the "205" typed on
+// the way to "2051".
+TEST_F(VelocityViewTest, AnEpochBeyondTheRangeIsRefusedAndKeptAsTyped) {
+  Type(view().edOlcuEpok, QStringLiteral("2051"));
+  EXPECT_EQ(view().edOlcuEpok->text(), QStringLiteral("2051"));
+  EXPECT_FALSE(sheet().OlcuEpokValue().has_value());
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_EQ(ui.information[0], "Ölçü Epok 0 ile 2050 arasında bir sayı olmalıdır.");
+  EXPECT_EQ(view().edOlcuEpok->palette().color(QPalette::Text), QColor(Qt::red));
+  Type(view().edOlcuEpok, QStringLiteral("2010"));
+  EXPECT_DOUBLE_EQ(sheet().OlcuEpok(), 2010.0);
+  EXPECT_EQ(ui.information.size(), 1u);
 }
 
 }  // namespace

@@ -90,8 +90,11 @@ TEST_F(JeoFormatCliTest, FormsAreWrittenToTheNamedWorkbook) {
   std::ofstream(folder / "none.txt", std::ios::binary) << "A B C\r\n";
   const Result empty =
       Run("jeoformat --points " + In("none.txt") + " --form hgk --out " + In("e.xlsx"));
+  // The file gives no point: refused at the import, before any form is made.
   EXPECT_EQ(empty.status, 1);
-  EXPECT_NE(empty.err.find("Forma yazılacak nokta yok"), std::string::npos) << empty.err;
+  EXPECT_NE(empty.err.find("Dosyada okunabilecek nokta satırı yok"), std::string::npos)
+      << empty.err;
+  EXPECT_NE(empty.err.find("(1. satır): \"A B C\""), std::string::npos) << empty.err;
   EXPECT_FALSE(fs::exists(folder / "e.xlsx"));
 }
 

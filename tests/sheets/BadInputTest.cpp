@@ -115,6 +115,8 @@ class BadInputTest : public ::testing::Test {
 constexpr const char* kNotANumber = "geçerli bir sayı değil";
 constexpr const char* kNoWorkbook = "çalışma kitabı okunamadı. Dosya bozuk olabilir!";
 constexpr const char* kJdfRefused = "1. satır kabul edilmedi";
+// A point reader that finds not one point keeps its table and says so.
+constexpr const char* kNoPoint = "Dosyada okunabilecek nokta satırı yok";
 
 TEST_F(BadInputTest, BinaryFile) {
   std::mt19937 random(16);
@@ -123,11 +125,11 @@ TEST_F(BadInputTest, BinaryFile) {
   const fs::path file = Write("ikili.bin", bytes);
   Check("binary", file,
         {{"lines", 0, -1, ""},
-         {"epoch", 0, 0, ""},
+         {"epoch", 1, -1, kNoPoint},
          {"common", 0, 0, ""},
          {"system", 1, -1, kNotANumber},
          {"workbook", 1, -1, kNoWorkbook},
-         {"jeoformat", 0, 0, ""},
+         {"jeoformat", 1, -1, kNoPoint},
          {"jdf", 1, -1, kJdfRefused}},
         bytes.size() / 64);
 }
@@ -136,11 +138,11 @@ TEST_F(BadInputTest, EmptyFile) {
   const fs::path file = Write("bos.txt", "");
   Check("empty", file,
         {{"lines", 0, 0, ""},
-         {"epoch", 0, 0, ""},
+         {"epoch", 1, -1, kNoPoint},
          {"common", 0, 0, ""},
          {"system", 0, 0, ""},
          {"workbook", 1, -1, kNoWorkbook},
-         {"jeoformat", 0, 0, ""},
+         {"jeoformat", 1, -1, kNoPoint},
          {"jdf", 0, 0, ""}});
 }
 
@@ -152,10 +154,10 @@ TEST_F(BadInputTest, OneLineOf100Megabytes) {
   bytes.shrink_to_fit();
   Check("100 MB line", file,
         {{"lines", 0, 1, ""},
-         {"epoch", 0, 0, ""},
+         {"epoch", 1, -1, kNoPoint},
          {"system", 0, 0, ""},
          {"common", 0, 0, ""},
-         {"jeoformat", 0, 0, ""},
+         {"jeoformat", 1, -1, kNoPoint},
          {"jdf", 1, -1, kJdfRefused}});
 }
 
@@ -169,8 +171,8 @@ TEST_F(BadInputTest, TenMillionLines) {
   bytes.shrink_to_fit();
   Check("10 million lines", file,
         {{"lines", 0, kLines, ""},
-         {"epoch", 0, 0, ""},
-         {"jeoformat", 0, 0, ""},
+         {"epoch", 1, -1, kNoPoint},
+         {"jeoformat", 1, -1, kNoPoint},
          {"jdf", 1, -1, kJdfRefused}},
         kLines);
 }
@@ -201,7 +203,7 @@ TEST_F(BadInputTest, BothDecimalSeparatorsMixed) {
   // point (the NetCAD layout), so "2,5" is 25 there; a decimal comma in a
   // point file is not a number anywhere else.
   Check("mixed separators", file,
-        {{"epoch", 0, 0, ""}, {"system", 1, -1, kNotANumber}, {"common", 0, 1, ""}});
+        {{"epoch", 1, -1, kNoPoint}, {"system", 1, -1, kNotANumber}, {"common", 0, 1, ""}});
   const fs::path comma = Write("karisik_virgul.txt", "C1 1,5 2.5 3 4\n");
   EXPECT_EQ(Run("common", comma).status, 0);  // the loader's separator is the point
 }
@@ -211,7 +213,7 @@ TEST_F(BadInputTest, WrongWordCounts) {
   // The epoch reader takes 4, 7 or 8 words, the common loader 5 (the B line),
   // the system loader number, Y, X of any line with three or more.
   Check("wrong word counts", file,
-        {{"epoch", 0, 0, ""}, {"common", 0, 1, ""}, {"system", 0, 3, ""}});
+        {{"epoch", 1, -1, kNoPoint}, {"common", 0, 1, ""}, {"system", 0, 3, ""}});
 }
 
 TEST_F(BadInputTest, PointNumberOf200Characters) {

@@ -1,11 +1,14 @@
 // The epoch sheet's operations on small point files, without a window.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "EpochTestSupport.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "support/CodePageReadBack.hpp"
+#include "pointfiles/RefusedLines.hpp"
 
 namespace revevora::testing {
 namespace {
@@ -51,9 +54,15 @@ TEST_F(EpochSheetTest, DecimalCommaFileInTurkishLocaleAndPointFileRejectedThere)
   ASSERT_EQ(Nokta().RecordCount(), 5);
   EXPECT_DOUBLE_EQ(At(0, "X1"), 4121948.5);
   EXPECT_DOUBLE_EQ(At(3, "Vy"), 0.01);
-  // The same file with points: the lines do not convert and are dropped one by one.
+  // The same file with points: no line converts, so NOKTA keeps its points and the
+  // user learns which separator the file used.
   ReadThroughCommand(Data("points_mixed.txt"));
-  EXPECT_EQ(Nokta().RecordCount(), 0);
+  EXPECT_EQ(Nokta().RecordCount(), 5);
+  EXPECT_DOUBLE_EQ(At(0, "X1"), 4121948.5);
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_NE(ui.information[0].find(kNoPointLineMessage), std::string::npos);
+  EXPECT_NE(ui.information[0].find("ondalık ayracı olarak \".\""), std::string::npos);
+  EXPECT_NE(ui.information[0].find("ayracı \",\""), std::string::npos);
   EXPECT_TRUE(ui.errors.empty());
 }
 
@@ -61,6 +70,8 @@ TEST_F(EpochSheetTest, EmptyFileAndCancelledPromptKeepThePoints) {
   ReadThroughCommand(Data("points_mixed.txt"));
   ReadThroughCommand(Data("empty.txt"));
   EXPECT_EQ(Nokta().RecordCount(), 5);
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_NE(ui.information[0].find("Dosyada dolu satır yok."), std::string::npos);
   Sheet().actNoktaOkuExecute();  // no file queued: cancelled
   EXPECT_EQ(Nokta().RecordCount(), 5);
   EXPECT_TRUE(ui.errors.empty());
@@ -163,13 +174,18 @@ TEST_F(EpochSheetTest, ReferenceEpochsFillTheirColumnBlankAsZeroAndRefuseOutOfRa
   EXPECT_TRUE(Sheet().edArsivRefEpokChange(std::nullopt));  // a blank edit counts as 0
   for (int row = 0; row < 5; ++row) EXPECT_DOUBLE_EQ(At(row, "EPOK2"), 0.0);
 
+  // A refused value keeps nothing of the value before it, which in the window is
+  // the digits typed on the way ("201" before "2016"): the edit counts as blank,
+  // its column is emptied and the shift is unavailable.
   for (double refused : {-0.5, 2015.01, std::nan("")}) {
+    ASSERT_TRUE(Sheet().edDayanakRefEpokChange(2005.0));
     EXPECT_FALSE(Sheet().edDayanakRefEpokChange(refused)) << refused;
-    EXPECT_DOUBLE_EQ(Sheet().DayanakRefEpok(), 2005.0);
+    EXPECT_FALSE(Sheet().DayanakRefEpokValue().has_value());
+    EXPECT_TRUE(NullAt(0, "EPOK1"));
+    EXPECT_FALSE(Sheet().actOteleUpdate());
   }
   EXPECT_EQ(ui.information.size(), 3u);
   EXPECT_EQ(ui.information[0], "Dayanak Nok. Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
-  EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2005.0);
 }
 
 // --- Shift ----------------------------------------------------------------------------
@@ -264,11 +280,13 @@ TEST_F(EpochSheetTest, TheEllipsoidOfOneRowGoesToEveryRow) {
 
 // --- Geographic and grid coordinates --------------------------------------------------
 
-TEST_F(EpochSheetTest, ComputeDoesNothingWithoutAnEllipsoidAndReportsAnUnknownOne) {
+TEST_F(EpochSheetTest, ComputeWithoutAnEllipsoidSaysWhyAndReportsAnUnknownOne) {
   ReadThroughCommand(Data("points_mixed.txt"));
   Sheet().actCalculateCogAndGridCoordinatesExecute();
   EXPECT_TRUE(NullAt(0, "ENLEM"));
   EXPECT_TRUE(ui.errors.empty());
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_NE(ui.information[0].find("elipsoid seçin"), std::string::npos);
 
   Sheet().ElipsoidSec(999);
   Sheet().actCalculateCogAndGridCoordinatesExecute();
@@ -412,7 +430,13 @@ TEST_F(CoordinateFileTest, GridFileSeparatorsByExtensionInBothLocales) {
     EXPECT_EQ(Sheet().actSaveNoktaCaption(), "GRID Koordinatları Dosyaya Kaydet");
     for (const char* name : {"g.csv", "g.CSV", "g.ncn", "g.txt"}) {
       ui.files.push_back((folder / name).string());
+      // The second locale writes over the first one's files: asked, and confirmed.
+      const bool exists = std::filesystem::exists(folder / name);
+      if (exists) ui.answers.push_back(true);
+      const std::size_t asked = ui.questions.size();
       Sheet().actSaveNoktaExecute();
+      EXPECT_EQ(ui.questions.size(), asked + (exists ? 1 : 0)) << name;
+      EXPECT_EQ(ui.statuses.back(), "Koordinat dosyası kaydedildi: " + (folder / name).string());
       const std::string text = Slurp(folder / name);
       const bool csv = name[2] == 'c' || name[2] == 'C';
       const std::string s = csv ? "," : " ";
@@ -492,6 +516,120 @@ TEST_F(CoordinateFileTest, AvailabilityAndCaptionsByView) {
   EXPECT_EQ(Sheet().actSendToExcelHint(), "Grid-Kart-Coğrafi Koordinatları Excel'e Gönder");
   Sheet().SetActiveView(EpochSheet::kGrid);
   EXPECT_TRUE(Sheet().actSaveNoktaUpdate());
+}
+
+}  // namespace
+}  // namespace revevora::testing
+
+namespace revevora::testing {
+namespace {
+
+// --- Stale results and refused input --------------------------------------------------
+
+class EpochStaleTest : public EpochSheetFixture {
+ protected:
+  // Read, epochs, ellipsoid, shift and compute: everything current.
+  void ShiftAndCompute() {
+    ReadThroughCommand(Data("points_mixed.txt"));
+    Sheet().ElipsoidSec(kGrs80);
+    Sheet().edDayanakRefEpokChange(2005.0);
+    Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2008), month(5), day(15)});
+    Sheet().actOteleExecute();
+    Sheet().actCalculateCogAndGridCoordinatesExecute();
+    Nokta().First();
+    ASSERT_FALSE(Sheet().ShiftStale());
+    ASSERT_FALSE(Sheet().DerivedStale());
+  }
+  // Whether the shifted and the derived values may be saved and exported.
+  std::pair<bool, bool> Saveable() {
+    Sheet().SetActiveView(EpochSheet::kEpokKaydirma);
+    const bool shifted = Sheet().actSaveNoktaUpdate() && Sheet().actSendToExcelUpdate();
+    Sheet().SetActiveView(EpochSheet::kGrid);
+    const bool derived = Sheet().actSaveNoktaUpdate() && Sheet().actSendToExcelUpdate();
+    Sheet().SetActiveView(EpochSheet::kCografi);
+    return {shifted, derived && Sheet().actSendToExcelUpdate()};
+  }
+};
+
+// Each change leaves the results of the old values stale (not saved, not exported)
+// until the shift or the computation runs again; a change that does not touch them
+// leaves them current.
+TEST_F(EpochStaleTest, AChangedInputMakesItsResultsUnavailableUntilComputedAgain) {
+  const struct {
+    const char* name;
+    int side;
+    std::function<void(EpochSheet&, Table&)> change;
+    bool shiftStale, derivedStale;
+  } cases[] = {
+      {"date, left source", 0,
+       [](EpochSheet& s, Table&) {
+         s.edOlcuTarihiDateTimeChange(year_month_day{year(2009), month(5), day(15)});
+       },
+       true, false},
+      {"date, right source", 1,
+       [](EpochSheet& s, Table&) {
+         s.edOlcuTarihiDateTimeChange(year_month_day{year(2009), month(5), day(15)});
+       },
+       true, true},
+      {"base epoch", 0, [](EpochSheet& s, Table&) { s.edDayanakRefEpokChange(2006.0); }, true,
+       false},
+      {"velocity typed into the grid", 0,
+       [](EpochSheet&, Table& t) {
+         t.Edit();
+         t.FieldByName("Vx").SetFloat(0.5);
+         t.Post();
+       },
+       true, false},
+      {"ellipsoid", 0, [](EpochSheet& s, Table&) { s.ElipsoidSec(kHayford); }, false, true},
+      {"the same ellipsoid again", 0, [](EpochSheet& s, Table&) { s.ElipsoidSec(kGrs80); }, false,
+       false},
+      {"zone", 0, [](EpochSheet& s, Table&) { s.SetDOMEntry(4); }, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShiftAndCompute();
+    if (c.side == 1) {
+      Sheet().rgCografiGridSecimChanging(1);
+      Sheet().rgCografiGridSecimClick();  // recomputes from the right side
+      ASSERT_FALSE(Sheet().DerivedStale());
+    }
+    ASSERT_EQ(Saveable(), std::make_pair(true, true));
+    c.change(Sheet(), Nokta());
+    EXPECT_EQ(Sheet().ShiftStale(), c.shiftStale);
+    EXPECT_EQ(Sheet().DerivedStale(), c.derivedStale);
+    EXPECT_EQ(Saveable(), std::make_pair(!c.shiftStale, !c.derivedStale));
+    if (c.shiftStale) Sheet().actOteleExecute();
+    // A new shift under the right source leaves the derived values stale too.
+    EXPECT_EQ(Sheet().DerivedStale(), c.derivedStale);
+    Sheet().actCalculateCogAndGridCoordinatesExecute();
+    EXPECT_EQ(Saveable(), std::make_pair(true, true));
+  }
+}
+
+// A refused reference epoch or an impossible date does not leave behind the epoch
+// of what was typed before it: the column it fills is emptied and the message
+// names the value.
+TEST_F(EpochStaleTest, ARefusedEpochOrDateEmptiesTheColumnItFills) {
+  ShiftAndCompute();
+  Sheet().grpKaydirmaTipiChanging(1);
+  ASSERT_TRUE(Sheet().edArsivRefEpokChange(202.0));  // the digits before "2020"
+  EXPECT_FALSE(Sheet().edArsivRefEpokChange(2020.0));
+  EXPECT_FALSE(Sheet().ArsivRefEpokValue().has_value());
+  EXPECT_FALSE(Sheet().actOteleUpdate());
+  for (int row = 0; row < 5; ++row) EXPECT_TRUE(NullAt(row, "EPOK2")) << row;
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_EQ(ui.information[0], "Arşive Esas Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
+  EXPECT_TRUE(Sheet().ShiftStale());
+
+  // Mode 1: the date fills EPOK1.
+  ASSERT_TRUE(Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2024), month(2), day(28)}));
+  EXPECT_FALSE(Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2024), month(2), day(31)}));
+  EXPECT_FALSE(Sheet().OlcuTarihi().has_value());
+  EXPECT_EQ(Sheet().SonucOlcuTarihText(), EpochSheet::kClearedEpochLabel);
+  for (int row = 0; row < 5; ++row) EXPECT_TRUE(NullAt(row, "EPOK1")) << row;
+  ASSERT_EQ(ui.information.size(), 2u);
+  EXPECT_EQ(ui.information[1].rfind("31.02.2024 diye bir tarih yok", 0), 0u);
+  EXPECT_TRUE(ui.errors.empty());
 }
 
 }  // namespace

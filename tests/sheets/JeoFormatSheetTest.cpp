@@ -17,6 +17,7 @@
 #include "geodesy/DisplayPattern.hpp"
 #include "sheets/CommonReportKeys.hpp"
 #include "sheets/JdfFile.hpp"
+#include "pointfiles/RefusedLines.hpp"
 #include "sheets/JeoFormatSheet.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/TableReportSource.hpp"
@@ -202,9 +203,18 @@ TEST_F(JeoFormatFixture, ImportReplacesRowsAndLeavesTableForEmptyOrUnreadableFil
 
   Sheet().SaveJdf(folder / "keep.Jdf");
   const std::string label = Sheet().lblFile();
-  Sheet().ReadPointFile(Write("empty.txt", ""));
+  EXPECT_THROW(Sheet().ReadPointFile(Write("empty.txt", "")), NoPointLineError);
   EXPECT_EQ(Jeo().RecordCount(), 1);
   EXPECT_EQ(Sheet().lblFile(), label);
+  // A text note gives no point either: the table and its file label stay, and the
+  // user reads which line was refused.
+  ui.files.push_back(Write("note.txt", "Koordinatlar yarın gelecek\n").string());
+  Sheet().btnJeoFileOkuClick();
+  EXPECT_EQ(Jeo().RecordCount(), 1);
+  EXPECT_EQ(Sheet().lblFile(), label);
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_NE(ui.information[0].find("(1. satır): \"Koordinatlar yarın gelecek\""),
+            std::string::npos);
 
   ui.files.push_back((folder / "missing.txt").string());
   Sheet().btnJeoFileOkuClick();

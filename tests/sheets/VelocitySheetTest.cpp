@@ -15,6 +15,7 @@
 #include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "pointfiles/PointFile.hpp"
+#include "pointfiles/RefusedLines.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/VelocitySheet.hpp"
 #include "support/CodePageReadBack.hpp"
@@ -128,9 +129,43 @@ TEST_F(VelocitySheetTest, ReadsReferenceLinesOfSevenOrEightWordsAndCutsNumbersTo
   EXPECT_NEAR(At(Tutga(), 0, "GridY"), 479341.0, 1.0);
   EXPECT_GT(At(Tutga(), 0, "GridX"), 4000000.0);
 
-  // Lines of the wrong length only: the table was emptied before they were examined.
-  Sheet().ReadTutgaFile(Write("six.txt", "a 1 2 3 4 5\nb 1 2 3 4 5 6 7 8\n"));
-  EXPECT_EQ(Tutga().RecordCount(), 0);
+  // Lines of the wrong length only: nothing reads, so the table keeps its points.
+  EXPECT_THROW(Sheet().ReadTutgaFile(Write("six.txt", "a 1 2 3 4 5\nb 1 2 3 4 5 6 7 8\n")),
+               NoPointLineError);
+  EXPECT_EQ(Tutga().RecordCount(), 2);
+}
+
+// A file that gives no point keeps what the table had and says why, through the
+// command as the user meets it: the first refused line, and the separator when the
+// file was written with the other one.
+TEST_F(VelocitySheetTest, AFileThatGivesNoPointKeepsTheTableAndNamesTheFirstRefusedLine) {
+  Load({{"T1", kX0, kY0, kZ0, 0.01, 0, 0}, {"T2", kX0 + 100, kY0, kZ0, 0.01, 0, 0}},
+       "P1 4121500 2652000 4069000\n");
+  // Decimal commas on a system that writes points.
+  ui.files.push_back(
+      Write("comma.txt", "No X Y Z Vx Vy Vz\nT9 4121948,5 2652187,9 4069023,8 0,01 0,02 0,03\n")
+          .string());
+  Sheet().actTutgaOkuExecute();
+  EXPECT_EQ(Tutga().RecordCount(), 2);
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_NE(ui.information[0].find(kNoPointLineMessage), std::string::npos);
+  EXPECT_NE(ui.information[0].find("(1. satır): \"No X Y Z Vx Vy Vz\""), std::string::npos);
+  EXPECT_NE(ui.information[0].find("ondalık ayracı olarak \",\""), std::string::npos);
+  EXPECT_TRUE(ui.errors.empty());
+
+  // A text note in place of the new points: no separator hint, control bytes shown.
+  ui.coordinateTypes.push_back(CoordinateType{0, -1});
+  ui.files.push_back(Write("note.txt", "\n  \nÖlçüm notu:\tyarın devam\n").string());
+  Sheet().actHizKestirYeniNoktaOkuExecute();
+  EXPECT_EQ(Yeni().RecordCount(), 1);
+  ASSERT_EQ(ui.information.size(), 2u);
+  EXPECT_NE(ui.information[1].find("(3. satır): \"Ölçüm notu:\\tyarın devam\""),
+            std::string::npos);
+  EXPECT_EQ(ui.information[1].find("ayracı olarak"), std::string::npos);
+
+  // One good line among them is enough: the table is replaced as before.
+  Sheet().ReadTutgaFile(Write("one.txt", "header\nT5 1 2 3 0 0 0\n"));
+  EXPECT_EQ(Tutga().RecordCount(), 1);
 }
 
 TEST_F(VelocitySheetTest, UnreadableOrEmptyFileKeepsTheTables) {
@@ -147,7 +182,7 @@ TEST_F(VelocitySheetTest, UnreadableOrEmptyFileKeepsTheTables) {
   EXPECT_EQ(ui.errors.size(), 2u);
   EXPECT_EQ(Yeni().RecordCount(), 1);
 
-  Sheet().ReadNewPointFile(Write("empty.txt", ""), 0);
+  EXPECT_THROW(Sheet().ReadNewPointFile(Write("empty.txt", ""), 0), NoPointLineError);
   EXPECT_EQ(Yeni().RecordCount(), 1);
   // A cancelled coordinate-type question asks for no file.
   Sheet().actHizKestirYeniNoktaOkuExecute();
@@ -516,13 +551,104 @@ TEST_F(VelocitySheetTest, CtrlSSavesTheSelectedReferencesReadableAgain) {
   EXPECT_EQ(Slurp(file),
             "T1 4121000.1235 2652000 4069000 0.0125 -0.5 0.001\r\n"
             "T3 4123000.0000 2654000 4067000 0.01 0.02 0.03\r\n");
+  ASSERT_EQ(ui.statuses.size(), 1u);
+  EXPECT_EQ(ui.statuses[0], "İşaretli TUTGA noktaları kaydedildi: " + file.string());
+  EXPECT_TRUE(ui.questions.empty());  // a new file is not asked about
   Sheet().ReadTutgaFile(file);
   EXPECT_EQ(Tutga().RecordCount(), 2);
 
-  // Nothing selected: an empty file.
+  // Nothing selected: an empty file, over the old one only when the user says so.
   ui.files.push_back(file.string());
+  ui.answers.push_back(false);
+  EXPECT_TRUE(Sheet().grdTutgaDBTableViewKeyDown(115, true));
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0],
+            "Dosya Var|\"" + file.string() + "\" dosyası zaten var.\nÜzerine yazılsın mı?");
+  EXPECT_NE(Slurp(file), "");
+  EXPECT_EQ(ui.statuses.size(), 1u);
+  ui.files.push_back(file.string());
+  ui.answers.push_back(true);
   EXPECT_TRUE(Sheet().grdTutgaDBTableViewKeyDown(115, true));
   EXPECT_EQ(Slurp(file), "");
+  EXPECT_EQ(ui.statuses.size(), 2u);
+}
+
+// With no spreadsheet program the user learns where the workbook is and may keep a
+// copy where they choose; the copy is the workbook, byte for byte.
+TEST_F(VelocitySheetTest, AWorkbookNoProgramOpensCanBeSavedWhereTheUserChooses) {
+  Load({{"T1", kX0 + 1000, kY0, kZ0, 0.01, 0.02, 0.03},
+        {"T2", kX0, kY0 + 2000, kZ0, 0.01, 0.02, 0.03},
+        {"T3", kX0, kY0, kZ0 + 3000, 0.01, 0.02, 0.03}},
+       "P1 " + Num(kX0) + " " + Num(kY0) + " " + Num(kZ0) + "\n");
+  Sheet().actNoktaKestirExecute();
+  ui.workbookOpens = false;
+  ui.answers.push_back(true);
+  const auto target = folder / "hiz.xlsx";
+  ui.files.push_back(target.string());
+  Sheet().actHizRaporToExcelExecute();
+  ASSERT_EQ(ui.workbooks.size(), 1u);
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0].rfind("Çalışma Kitabı|", 0), 0u);
+  EXPECT_NE(ui.questions[0].find(ui.workbooks[0].string()), std::string::npos);
+  EXPECT_EQ(ui.prompts.back(), "Çalışma Kitabını Kaydet|*.xlsx|Excel Çalışma Kitabı (*.xlsx)|*.xlsx|save");
+  EXPECT_EQ(Slurp(target), Slurp(ui.workbooks[0]));
+  ASSERT_EQ(ui.statuses.size(), 1u);
+  EXPECT_EQ(ui.statuses[0], "Çalışma kitabı kaydedildi: " + target.string());
+
+  // No: nothing more is asked and nothing written.
+  ui.answers.push_back(false);
+  Sheet().actHizRaporToExcelExecute();
+  EXPECT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(ui.prompts.back().rfind("Çalışma Kitabını Kaydet", 0), 0u);
+  EXPECT_EQ(ui.statuses.size(), 1u);
+  for (const auto& book : ui.workbooks) std::filesystem::remove(book);
+  EXPECT_TRUE(ui.unexpected.empty());
+}
+
+// Runs with both methods: the view learns each estimated row's method, and the
+// hand-over asks before sending a point twice.
+TEST_F(VelocitySheetTest, EachRowKnowsItsMethodAndARepeatedPointIsAskedAbout) {
+  Load({{"T1", kX0 + 1000, kY0, kZ0, 0.01, 0.02, 0.03},
+        {"T2", kX0, kY0 + 2000, kZ0, 0.01, 0.02, 0.03},
+        {"T3", kX0, kY0, kZ0 + 3000, 0.01, 0.02, 0.03}},
+       "P1 " + Num(kX0) + " " + Num(kY0) + " " + Num(kZ0) + "\nP2 " + Num(kX0 + 10) + " " +
+           Num(kY0) + " " + Num(kZ0) + "\n");
+  Sheet().actNoktaKestirExecute();
+  EXPECT_TRUE(Sheet().RepeatedEstimatedPoints().empty());
+  Sheet().SetKestirmeYontemi(1);
+  Sheet().actNoktaKestirExecute();
+  ASSERT_EQ(Sonuc().RecordCount(), 7);  // three references, two rows of each method
+  const std::optional<int> expected[] = {std::nullopt, std::nullopt, std::nullopt, 0, 0, 1, 1};
+  for (int row = 0; row < 7; ++row) EXPECT_EQ(Sheet().MethodOfRow(row), expected[row]) << row;
+  EXPECT_EQ(Sheet().Sonuc().FieldCount(), 9);  // the table keeps its columns
+  EXPECT_EQ(Sheet().RepeatedEstimatedPoints(), (std::vector<std::string>{"P1", "P2"}));
+
+  Table& nokta = program.Db().tbNokta;
+  ui.answers.push_back(false);
+  Sheet().actHiziKestirilenleriAktarExecute();
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_NE(ui.questions[0].find("P1, P2"), std::string::npos);
+  EXPECT_TRUE(ui.shownSheets.empty());
+  EXPECT_EQ(nokta.RecordCount(), 0);
+  ui.answers.push_back(true);
+  Sheet().actHiziKestirilenleriAktarExecute();
+  EXPECT_EQ(nokta.RecordCount(), 4);
+  EXPECT_EQ(ui.shownSheets.size(), 1u);
+
+  // New references go on top: the methods move down with their rows.
+  Sheet().ReadTutgaFile(Write("t4.txt", TutgaText({{"T4", kX0 + 500, kY0, kZ0, 0, 0, 0},
+                                                   {"T1", kX0 + 1000, kY0, kZ0, 0.01, 0.02, 0.03},
+                                                   {"T2", kX0, kY0 + 2000, kZ0, 0.01, 0.02, 0.03},
+                                                   {"T3", kX0, kY0, kZ0 + 3000, 0.01, 0.02, 0.03}})));
+  SelectAll(Tutga());
+  Sheet().actNoktaKestirExecute();
+  ASSERT_EQ(Sonuc().RecordCount(), 10);
+  EXPECT_EQ(Text(Sonuc(), 0, "NO"), "T4");
+  EXPECT_EQ(Sheet().MethodOfRow(0), std::nullopt);
+  EXPECT_EQ(Sheet().MethodOfRow(4), 0);
+  EXPECT_EQ(Sheet().MethodOfRow(9), 1);
+  Sheet().actClearHizRaporTableExecute();
+  EXPECT_EQ(Sheet().MethodOfRow(0), std::nullopt);
 }
 
 TEST_F(VelocitySheetTest, SelectedReferencesReachAWindows1254Reader) {

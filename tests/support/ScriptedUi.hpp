@@ -35,7 +35,11 @@ class ScriptedUi : public UserInterface {
     answers.pop_front();
     return answer;
   }
-  void OpenWorkbook(const std::filesystem::path& file) override { workbooks.push_back(file); }
+  bool OpenWorkbook(const std::filesystem::path& file) override {
+    workbooks.push_back(file);
+    return workbookOpens;
+  }
+  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
   std::optional<CoordinateType> AskCoordinateType() override {
     questions.push_back(CoordinateTypeTexts::kCaption);
     if (coordinateTypes.empty()) return std::nullopt;
@@ -55,10 +59,11 @@ class ScriptedUi : public UserInterface {
   std::deque<bool> answers;
   std::deque<std::optional<CoordinateType>> coordinateTypes;
   bool plotOnTop = false;
+  bool workbookOpens = true;  // whether a spreadsheet program takes the workbook
 
   // What was shown or asked.
   std::vector<std::string> prompts;  // "title|default extension|filter|open or save"
-  std::vector<std::string> errors, information, questions, unexpected;
+  std::vector<std::string> errors, information, questions, unexpected, statuses;
   std::vector<std::filesystem::path> workbooks;
   std::vector<SheetId> shownSheets;
   int busyDepth = 0;  // 0 again once every busy cursor has ended

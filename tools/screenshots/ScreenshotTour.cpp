@@ -7,13 +7,23 @@
 // Run by scripts/screenshots.sh under Xvfb. The program folder is the folder of
 // this executable, as for the program itself; data.abs is made in a temporary copy.
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <iostream>
 
 #include "app/CommandList.hpp"
@@ -56,9 +66,28 @@ class TourUi : public CliUserInterface {
     return true;
   }
   std::optional<CoordinateType> AskCoordinateType() override { return CoordinateType{0, -1}; }
+  void ShowInformation(const std::string& text) override {
+    CliUserInterface::ShowInformation(text);
+    said.push_back(text);
+  }
+  bool AskYesNo(const std::string& caption, const std::string& text) override {
+    said.push_back(text);
+    return caption == "Dosya Var";  // a file of the tour may be written again
+  }
+  bool OpenWorkbook(const std::filesystem::path& file) override {
+    if (!workbooksOpen) std::filesystem::remove(file);
+    return workbooksOpen;
+  }
+  void ShowStatus(const std::string& text) override {
+    if (window) window->statusBar()->showMessage(QString::fromStdString(text));
+  }
 
   // Files for the next prompts, before the point file.
   std::deque<std::string> next;
+  // What the sheets told or asked, last at the back.
+  std::vector<std::string> said;
+  bool workbooksOpen = true;
+  QMainWindow* window = nullptr;
 
  private:
   std::string file_;
@@ -94,6 +123,28 @@ bool SaveScreen(const QString& folder, const char* name) {
   return true;
 }
 
+// A message as the window shows it (QtUserInterface), on its own.
+bool SaveBox(QMessageBox::Icon icon, const char* title, const std::string& text,
+             QMessageBox::StandardButtons buttons, const QString& folder, const char* name) {
+  QMessageBox box(icon, QString::fromUtf8(title), QString::fromStdString(text), buttons);
+  // The words of Qt's Turkish translation, which the program loads.
+  if (QAbstractButton* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Evet"));
+  if (QAbstractButton* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("Hayır"));
+  if (QAbstractButton* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("Tamam"));
+  box.show();
+  if (!QTest::qWaitForWindowExposed(&box)) return false;
+  QApplication::processEvents();
+  const QString path = folder + QStringLiteral("/") + QString::fromLatin1(name);
+  const bool ok = box.grab().save(path);
+  std::cout << path.toStdString() << '\n';
+  return ok;
+}
+
+void Type(QLineEdit* edit, const char* text) {
+  edit->setText(QString::fromLatin1(text));
+  emit edit->textEdited(edit->text());
+}
+
 void Choose(QComboBox* box, const QString& text) {
   const int index = box->findText(text);
   box->setCurrentIndex(index);
@@ -118,9 +169,14 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = temporary.path().toStdString();
   std::filesystem::copy(programDir / "SQL", folder / "SQL",
                         std::filesystem::copy_options::recursive);
+  // The sheets' templates, for the workbook the tour sends.
+  for (const auto& entry : std::filesystem::directory_iterator(programDir))
+    if (entry.path().extension() == ".xlsx")
+      std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
 
   TourUi ui(argv[2]);
   TfrmMain window(folder, &ui);
+  ui.window = &window;
   window.resize(1366, 768);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
@@ -285,6 +341,57 @@ int main(int argc, char** argv) {
     ok &= Save(window, out, "jeoformat-2.png");
     jeo.tabGorunum->setCurrentIndex(2);
     ok &= Save(window, out, "jeoformat-3.png");
+  }
+  if (argc >= 5) {
+    // Input refused or results gone stale, as the user meets them.
+    // A reference file with decimal commas on a system that writes points: the
+    // references stay, and the message names the first line it could not read.
+    window.myPageControl->setCurrentIndex(TfrmMain::kHizKestir);
+    VelocityView& velocity = *window.Sht_HizKestir;
+    const std::filesystem::path comma = folder / "tutga_virgul.txt";
+    {
+      std::ifstream in(argv[3]);
+      std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      for (char& c : text)
+        if (c == '.') c = ',';
+      std::ofstream(comma) << "Nokta X Y Z Vx Vy Vz\n" << text;
+    }
+    ui.next = {comma.string()};
+    velocity.actTutgaOku->trigger();
+    ok &= SaveBox(QMessageBox::Information, "Bilgi", ui.said.back(), QMessageBox::Ok, out,
+                  "refused-file.png");
+    // A second run with the other method: each row says which method made it.
+    Choose(velocity.cbKestirmeYontemi, QStringLiteral("Yüzey Polinomu"));
+    Settle(window);
+    velocity.actNoktaKestir->trigger();
+    velocity.grdHizKestirSonuc->scrollToBottom();
+    QScrollBar* across = velocity.grdHizKestirSonuc->horizontalScrollBar();
+    across->setValue(across->maximum());
+    ok &= Save(window, out, "velocity-methods.png");
+
+    // The epoch sheet: a new date leaves the shifted coordinates of the old one
+    // marked, and neither the file nor the workbook is offered.
+    window.myPageControl->setCurrentIndex(TfrmMain::kEpokKaydir);
+    view.tabGorunum->setCurrentIndex(0);
+    view.rgCografiGridSecimItems[0]->click();
+    view.edOlcuTarihi->setDate(QDate(2009, 5, 15));
+    view.grids[0]->setCurrentIndex(view.models[0]->index(0, 9));
+    ok &= Save(window, out, "epoch-stale.png");
+    // Shifted again and saved: the status bar confirms.
+    view.actOtele->trigger();
+    Settle(window);
+    ui.next = {(folder / "kartezyen.txt").string()};
+    view.actSaveNokta->trigger();
+    ok &= Save(window, out, "epoch-saved.png");
+    // A workbook no spreadsheet program takes: the user is told where it is.
+    ui.workbooksOpen = false;
+    view.actSendToExcel->trigger();
+    ok &= SaveBox(QMessageBox::Question, "Çalışma Kitabı", ui.said.back(),
+                  QMessageBox::Yes | QMessageBox::No, out, "workbook-no-program.png");
+    // An archive epoch beyond the edit's range stays as typed, red, with a message.
+    view.grpKaydirmaTipiItems[1]->click();
+    Type(view.edArsivRefEpok, "2020");
+    ok &= Save(window, out, "epoch-refused-epoch.png");
   }
   return ok ? 0 : 1;
 }
