@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include "app/FileDialogFilter.hpp"
 #include "app/RevevoraApplication.hpp"
