@@ -244,9 +244,9 @@ TEST_F(TransformViewTest, ResultsSortByAnyColumnNumericallyWithinTheirGroups) {
   TransformResultsModel& m = *view().sonucModel;
   QTreeView& grid = *view().grdSonucHelmert;
   ASSERT_EQ(m.GroupCount(), 4);  // 7, 6, 5 and 4 points
-  const QModelIndex current = grid.currentIndex();
-  const int currentRow = m.TableRow(current);
-  ASSERT_GE(currentRow, 0);
+  grid.setCurrentIndex(m.IndexOfRow(3));
+  const int currentRow = m.TableRow(grid.currentIndex());
+  ASSERT_EQ(currentRow, 3);
   const auto number = [&](const QModelIndex& group, int row, int column) {
     return m.index(row, column, group).data().toString().replace(',', '.').toDouble();
   };
