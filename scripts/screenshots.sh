@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots into docs/screenshots/: the program's window at
 # 1366×768 under Xvfb, driven through a read, a shift and a computation, then a
-# velocity estimation run.
+# velocity estimation run with its cross-validation window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

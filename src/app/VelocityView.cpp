@@ -13,6 +13,7 @@
 
 #include "app/BandHeaderView.hpp"
 #include "app/CommandList.hpp"
+#include "app/CrossValidationDialog.hpp"
 #include "app/DataGrid.hpp"
 #include "app/FormatHelpButton.hpp"
 #include "app/VelocityTableModel.hpp"
@@ -146,6 +147,24 @@ void VelocityView::BuildActions(CommandList& commands) {
       [&s] { return s.ShowGrafik && s.actShowGrafikFrmUpdate(); });
   actShowGrafikFrm->setToolTip(QStringLiteral("Grafik Ekranı Göster"));
   actShowGrafikFrm->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+  // Both methods over the ticked references, in a window of its own that stays
+  // open beside the sheet; a new run replaces it.
+  actCaprazDogrulama = AddCommand(
+      commands, this, "actCaprazDogrulama",
+      QString::fromUtf8(VelocitySheet::kCrossValidationCaption),
+      [this, &s] {
+        auto result = s.actCaprazDogrulamaExecute();
+        if (!result) return;
+        if (frmCaprazDogrulama) frmCaprazDogrulama->close();
+        frmCaprazDogrulama = new CrossValidationDialog(std::move(*result), s.GetSeparators(), this);
+        frmCaprazDogrulama->setAttribute(Qt::WA_DeleteOnClose);
+        frmCaprazDogrulama->show();
+      },
+      [&s] { return s.actCaprazDogrulamaUpdate(); });
+  actCaprazDogrulama->setToolTip(
+      QStringLiteral("İşaretli TUTGA noktalarının her birini diğerlerinden iki yöntemle "
+                     "kestirip bilinen hızıyla karşılaştır (en az 4 nokta)"));
+  actCaprazDogrulama->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 }
 
 QLineEdit* VelocityView::EpochEdit(const char* name) {
@@ -324,6 +343,9 @@ QWidget* VelocityView::BuildReport() {
   tlbRapor->addSeparator();
   tlbRapor->addWidget(MakeLabel(QStringLiteral("  Yöntem : "), tlbRapor, cbKestirmeYontemi));
   tlbRapor->addWidget(cbKestirmeYontemi);
+  btnCaprazDogrulama = ActionButton(actCaprazDogrulama, "btnCaprazDogrulama", tlbRapor);
+  tlbRapor->addSeparator();
+  tlbRapor->addWidget(btnCaprazDogrulama);
   layout->addWidget(tlbRapor);
 
   layout->addWidget(GridCaption("Hız Kestirim Hesap Raporu", panel));
@@ -340,6 +362,8 @@ QWidget* VelocityView::BuildReport() {
        {"EPOK", QStringLiteral("Epok"), false},
        {"UsedRef", QStringLiteral("Kullanılan Referanslar"), false}},
       [this](int row) { return sheet_.IsReferenceRow(row); }, grdHizKestirSonuc);
+  sonucModel->SetStanding([this](int row) { return sheet_.Standing(row); },
+                          sheet_.GetSeparators());
   grdHizKestirSonuc->SetTableModel(sonucModel);
   grdHizKestirSonuc->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdHizKestirSonuc->setSortingEnabled(false);

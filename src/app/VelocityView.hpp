@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 namespace revevora {
 
 class CommandList;
+class CrossValidationDialog;
 class DataGrid;
 class TableModel;
 class VelocitySheet;
@@ -36,6 +38,7 @@ class VelocityView : public QWidget {
   QAction* actHizRaporToExcel = nullptr;
   QAction* actHiziKestirilenleriAktar = nullptr;
   QAction* actShowGrafikFrm = nullptr;
+  QAction* actCaprazDogrulama = nullptr;
 
   // New points (upper left).
   QToolBar* tlbYeniNokta = nullptr;
@@ -67,6 +70,9 @@ class VelocityView : public QWidget {
   QToolButton* btnHizRaporToExcel = nullptr;
   QToolButton* btnHesaplananlariAktar = nullptr;
   QComboBox* cbKestirmeYontemi = nullptr;
+  QToolButton* btnCaprazDogrulama = nullptr;
+  // The window of the last cross-validation, while it is open.
+  QPointer<CrossValidationDialog> frmCaprazDogrulama;
   DataGrid* grdHizKestirSonuc = nullptr;
   VelocityTableModel* sonucModel = nullptr;
 

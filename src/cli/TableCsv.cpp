@@ -8,9 +8,7 @@
 #include "data/Table.hpp"
 
 namespace revevora {
-namespace {
-
-void WriteText(const std::string& text, std::ostream& out) {
+void WriteCsvText(const std::string& text, std::ostream& out) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     out << text;
     return;
@@ -23,15 +21,21 @@ void WriteText(const std::string& text, std::ostream& out) {
   out << '"';
 }
 
+void WriteCsvNumber(double value, std::ostream& out) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.write(buffer, result.ptr - buffer);
+}
+
+namespace {
+
 void WriteValue(const Value& value, std::ostream& out) {
   if (const auto* d = std::get_if<double>(&value)) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, *d);
-    out.write(buffer, result.ptr - buffer);
+    WriteCsvNumber(*d, out);
   } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
     out << *i;
   } else if (const auto* s = std::get_if<std::string>(&value)) {
-    WriteText(*s, out);
+    WriteCsvText(*s, out);
   }
 }
 
@@ -50,7 +54,7 @@ void WriteTableCsv(Table& t, std::ostream& out) {
   }
   for (int c = 0; c < t.FieldCount(); ++c) {
     if (c > 0) out << ',';
-    WriteText(t.Fields(c).Name(), out);
+    WriteCsvText(t.Fields(c).Name(), out);
   }
   out << '\n';
   for (int r = 0; r < t.RecordCount(); ++r) {

@@ -6,11 +6,16 @@
 // Lines end with LF. A number that is not finite (NaN, infinity) throws
 // ArithmeticError before anything is written.
 #include <ostream>
+#include <string>
 
 namespace revevora {
 
 class Table;
 
 void WriteTableCsv(Table& table, std::ostream& out);
+
+// One field of such a line: a text, quoted as above; a finite number, shortest.
+void WriteCsvText(const std::string& text, std::ostream& out);
+void WriteCsvNumber(double value, std::ostream& out);
 
 }  // namespace revevora

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "cli/CliProgram.hpp"
 #include "cli/CliUserInterface.hpp"
+#include "cli/CrossValidationCsv.hpp"
 #include "cli/Command.hpp"
 #include "cli/EpochCommand.hpp"
 #include "cli/TableCsv.hpp"
@@ -17,6 +20,7 @@
 #include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "geodesy/TransverseMercator.hpp"
+#include "platform/FileReplace.hpp"
 #include "pointfiles/NumberText.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "reports/ReportFiles.hpp"
@@ -29,6 +33,8 @@ namespace {
 const char kHelp[] =
     "Kullanım: revevora-cli velocity --tutga DOSYA --new DOSYA --ref-epoch E --epoch E\n"
     "                                [seçenekler]\n"
+    "         revevora-cli velocity --tutga DOSYA --cross-validate DOSYA.csv\n"
+    "                                [--ref-epoch E --epoch E] [seçenekler]\n"
     "\n"
     "Hız kestirimi sayfasının işlemlerini sırasıyla yürütür: TUTGA ve yeni nokta\n"
     "dosyalarını okur, noktaları seçer, hızları kestirir ve SONUC tablosunu standart\n"
@@ -53,21 +59,33 @@ const char kHelp[] =
     "  --out DOSYA.xlsx      hız kestirim raporunu Excel dosyası olarak yaz\n"
     "  --to-epoch-sheet      kestirilen noktaları epok kaydırma sayfasına aktar ve\n"
     "                        SONUC yerine NOKTA tablosunu bas\n"
+    "  --cross-validate DOSYA.csv\n"
+    "                        seçili TUTGA noktalarının her birini diğerlerinden iki\n"
+    "                        yöntemle kestir (birini dışarıda bırakarak çapraz\n"
+    "                        doğrulama; en az 4 nokta); her nokta ve yöntem için bir\n"
+    "                        satır: NO,Method,Vx,Vy,Vz,EstVx,EstVy,EstVz,dN,dE,dU (hızlar\n"
+    "                        m/yıl, dN dE dU bilinen eksi kestirilen, kuzey-doğu-yukarı\n"
+    "                        mm/yıl; kestirilemeyen noktada Est ve d alanları boş).\n"
+    "                        Özetler standart hataya yazılır. --new olmadan da çalışır;\n"
+    "                        o zaman epoklar isteğe bağlıdır (verilmezse noktalar\n"
+    "                        dosyadaki koordinatlarıyla alınır) ve SONUC basılmaz\n"
     "  --decimal . | ,       okunan dosyaların ondalık ayırıcısı (varsayılan '.');\n"
     "                        seçeneklerdeki sayılar hep '.' ile\n"
     "  --help                bu metni göster\n"
     "\n"
-    "Çıkış durumu: 0 en az bir noktanın hızı kestirildi, 1 hiçbir nokta kestirilemedi\n"
-    "(o zaman hiçbir şey basılmaz ve dosya yazılmaz), 2 kullanım hatası.\n";
+    "Çıkış durumu: 0 en az bir noktanın hızı kestirildi (--new olmadan: çapraz\n"
+    "doğrulama yazıldı), 1 hiçbir nokta kestirilemedi (o zaman hiçbir şey basılmaz ve\n"
+    "dosya yazılmaz), 2 kullanım hatası.\n";
 
 struct Options {
   std::filesystem::path tutga, points;
+  bool haveNew = false;
   bool grid = false;
   std::optional<int> zone;
   std::optional<double> refEpoch, epoch;
   int method = 0;
   std::optional<std::set<std::string>> tutgaSelect, newSelect;  // none: all
-  std::optional<std::filesystem::path> out;
+  std::optional<std::filesystem::path> out, crossValidate;
   bool toEpochSheet = false;
   char decimal = '.';
   bool help = false;
@@ -97,7 +115,7 @@ std::optional<std::set<std::string>> Selection(const std::string& option, const 
 
 Options Parse(const std::vector<std::string>& args) {
   Options o;
-  bool haveTutga = false, haveNew = false;
+  bool haveTutga = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const auto value = [&]() -> const std::string& {
@@ -111,7 +129,7 @@ Options Parse(const std::vector<std::string>& args) {
       haveTutga = true;
     } else if (a == "--new") {
       o.points = value();
-      haveNew = true;
+      o.haveNew = true;
     } else if (a == "--grid") {
       o.grid = true;
     } else if (a == "--zone") {
@@ -134,6 +152,8 @@ Options Parse(const std::vector<std::string>& args) {
       o.newSelect = Selection(a, value());
     } else if (a == "--out") {
       o.out = value();
+    } else if (a == "--cross-validate") {
+      o.crossValidate = value();
     } else if (a == "--to-epoch-sheet") {
       o.toEpochSheet = true;
     } else if (a == "--decimal") {
@@ -146,37 +166,46 @@ Options Parse(const std::vector<std::string>& args) {
   }
   if (o.help) return o;
   if (!haveTutga) throw UsageError("--tutga DOSYA gerekli");
-  if (!haveNew) throw UsageError("--new DOSYA gerekli");
-  if (!o.refEpoch) throw UsageError("--ref-epoch E gerekli");
-  if (!o.epoch) throw UsageError("--epoch E gerekli");
+  const bool haveNew = o.haveNew;
+  if (!haveNew && !o.crossValidate) throw UsageError("--new DOSYA gerekli");
+  if (haveNew || o.refEpoch || o.epoch) {
+    if (!o.refEpoch) throw UsageError("--ref-epoch E gerekli");
+    if (!o.epoch) throw UsageError("--epoch E gerekli");
+  }
+  if (!haveNew && (o.out || o.toEpochSheet || o.grid || o.newSelect))
+    throw UsageError("--out, --to-epoch-sheet, --grid ve --new-select --new DOSYA ister");
   if (o.grid && !o.zone) throw UsageError("--grid için --zone DOM gerekli");
   return o;
 }
 
-// Selects the rows whose number is named (all when none is named); every name must
-// be found.
+// Selects the rows whose number is named (all when none is named). Every name must
+// be found, and in one row only: a table keeps `width` characters of a number, so
+// two points may answer to one name, and a run from such a choice would use a point
+// nobody chose.
 void Select(VelocitySheet& sheet, Table& table, const char* column,
             const std::optional<std::set<std::string>>& names, const char* tableName, int width) {
-  std::set<std::string> found;
   const int index = table.FieldByName(column).Index();
+  std::vector<int> chosen;
   for (int row = 0; row < table.RecordCount(); ++row) {
-    const std::string no = ValueAsString(table.ValueAt(row, index));
-    bool take = !names;
-    if (names) {
-      for (const std::string& name : *names) {
-        if (CutToCharacters(name, width) == no) {
-          take = true;
-          found.insert(name);
-        }
-      }
-    }
-    if (take) sheet.SetSelected(table, row, true);
+    if (!names) chosen.push_back(row);
   }
   if (names) {
-    for (const std::string& name : *names)
-      if (!found.count(name))
+    for (const std::string& name : *names) {
+      const std::string kept = CutToCharacters(name, width);
+      std::vector<int> rows;
+      for (int row = 0; row < table.RecordCount(); ++row)
+        if (ValueAsString(table.ValueAt(row, index)) == kept) rows.push_back(row);
+      if (rows.empty())
         throw Refused("'" + name + "' numaralı nokta " + tableName + " tablosunda yok");
+      if (rows.size() > 1)
+        throw Refused("'" + name + "' seçimi belirsiz: " + tableName + " tablosunda '" + kept +
+                      "' numaralı " + std::to_string(rows.size()) +
+                      " nokta var (numaralar en çok " + std::to_string(width) +
+                      " karakterle saklanır)");
+      chosen.push_back(rows.front());
+    }
   }
+  for (int row : chosen) sheet.SetSelected(table, row, true);
 }
 
 int Run(const Options& o, const std::filesystem::path& programFolder, std::ostream& out,
@@ -195,6 +224,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
                     " (24, 27, 30, 33, 36, 39, 42 ya da 45 olabilir)");
   }
   for (const auto& [file, reader] : {std::pair{&o.tutga, 0}, std::pair{&o.points, 1}}) {
+    if (reader == 1 && !o.haveNew) continue;
     try {
       if (reader == 0)
         sheet.ReadTutgaFile(*file);
@@ -219,24 +249,51 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   Table& tutga = program.Db().tbTutga;
   Table& yeni = program.Db().tbYeniNokta;
   if (tutga.IsEmpty()) throw Refused("TUTGA dosyasında kullanılabilir satır yok");
-  if (yeni.IsEmpty()) throw Refused("Yeni nokta dosyasında kullanılabilir satır yok");
+  if (o.haveNew && yeni.IsEmpty())
+    throw Refused("Yeni nokta dosyasında kullanılabilir satır yok");
   Select(sheet, tutga, "NO", o.tutgaSelect, "TUTGA", 8);
-  Select(sheet, yeni, "NokNo", o.newSelect, "YENINOKTA", 20);
+  if (o.haveNew) Select(sheet, yeni, "NokNo", o.newSelect, "YENINOKTA", 20);
+  if (o.crossValidate && !sheet.actCaprazDogrulamaUpdate())
+    throw Refused("Çapraz doğrulama için en az 4 TUTGA noktası seçilmelidir!");
   if (VelocitySheet::CountSelected(tutga) < 3)
     throw Refused("Hız kestirimi için en az 3 TUTGA noktası seçilmelidir!");
 
-  // The reference epoch is checked first, as the run does.
+  // The reference epoch is checked first, as the run does. Without epochs (only
+  // when cross-validating without new points) both edits stay blank: no shift.
   const auto inRange = [](double e) {
     return e >= VelocitySheet::kFirstEpoch && e <= VelocitySheet::kLastEpoch;
   };
-  if (!inRange(*o.refEpoch)) throw Refused(VelocitySheet::kRefEpochRefused);
-  if (!inRange(*o.epoch)) throw Refused(VelocitySheet::kEpochRefused);
-  sheet.SetTutgaRefEpok(*o.refEpoch);
-  sheet.SetOlcuEpok(*o.epoch);
+  if (o.refEpoch && !inRange(*o.refEpoch)) throw Refused(VelocitySheet::kRefEpochRefused);
+  if (o.epoch && !inRange(*o.epoch)) throw Refused(VelocitySheet::kEpochRefused);
+  sheet.SetTutgaRefEpok(o.refEpoch);
+  sheet.SetOlcuEpok(o.epoch);
   sheet.SetKestirmeYontemi(o.method);
+
+  // Computed before the run, written after it: a refused run writes no file.
+  std::optional<std::array<TCrossValidation, 2>> crossValidation;
+  if (o.crossValidate) {
+    // Both targets' folders before anything is written.
+    CheckTargetFolder(o.out);
+    CheckTargetFolder(o.crossValidate);
+    crossValidation = sheet.CaprazDogrula();
+  }
+  const auto writeCrossValidation = [&] {
+    if (!crossValidation) return;
+    std::ostringstream csv;
+    WriteCrossValidationCsv(*crossValidation, csv);
+    ReplaceFileContents(*o.crossValidate, csv.str());
+    for (const TCrossValidation& cv : *crossValidation)
+      err << VelocitySheet::CrossValidationSummaryText(cv, sheet.GetSeparators()) << "\n";
+    err << VelocitySheet::BetterMethodText(*crossValidation) << "\n";
+  };
+  if (!o.haveNew) {
+    writeCrossValidation();
+    return kExitDone;
+  }
   const int rows =
       o.method == 0 ? sheet.EstimateByWeightedAverage() : sheet.EstimateBySurfacePolynomial();
   if (rows == 0) throw Refused("Hiçbir noktanın hızı kestirilemedi");
+  writeCrossValidation();
 
   if (o.out) {
     CheckTargetFolder(o.out);

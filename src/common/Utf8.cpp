@@ -1,5 +1,7 @@
 #include "common/Utf8.hpp"
 
+#include <cstdio>
+
 namespace revevora {
 
 int Utf8SequenceAt(std::string_view text, std::size_t i, char32_t& code) {
@@ -39,6 +41,33 @@ std::size_t CodePointCount(std::string_view text) {
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
   }
   return n;
+}
+
+std::string ShownText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto escape = [&out](unsigned value) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", value & 0xFFu);
+    out += hex;
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char32_t code = 0;
+    const int length = Utf8SequenceAt(text, i, code);
+    if (length == 0) {
+      escape(static_cast<unsigned char>(text[i]));
+      ++i;
+      continue;
+    }
+    if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+      escape(static_cast<unsigned>(code));
+    } else {
+      out.append(text.substr(i, static_cast<std::size_t>(length)));
+    }
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
 }
 
 }  // namespace revevora

@@ -24,6 +24,20 @@ bool IsValidUtf8(std::string_view text);
 // sequence).
 std::size_t CodePointCount(std::string_view text);
 
+// Whether XML 1.0 can carry the code point in a document: tab, line feed, carriage
+// return and everything from U+0020 on but surrogates, U+FFFE and U+FFFF.
+constexpr bool IsXmlCharacter(char32_t code) {
+  if (code < 0x20) return code == '\t' || code == '\n' || code == '\r';
+  return !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF &&
+         code <= 0x10FFFF;
+}
+
+// Text from outside (a refused line, a word of a file) as a message may show it
+// on a terminal: control characters (C0, DEL and C1, which a terminal may obey as
+// commands) and bytes that are not well-formed UTF-8 are written as "\xHH"; the
+// rest is kept as it is.
+std::string ShownText(std::string_view text);
+
 // Appends one code point of the Basic Multilingual Plane as UTF-8.
 inline void AppendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {

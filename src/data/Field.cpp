@@ -6,6 +6,7 @@
 
 #include "common/Error.hpp"
 #include "common/Text.hpp"
+#include "common/Utf8.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "geodesy/DisplayPattern.hpp"
@@ -120,14 +121,15 @@ Value Field::ValueFromText(const std::string& text) const {
       const std::string t = Trimmed(text);
       if (IsOneOf(t, {"true", "t", "1", "evet"})) return std::int64_t{1};
       if (IsOneOf(t, {"false", "f", "0", "hayır"})) return std::int64_t{0};
-      throw Error("'" + text + "' geçerli bir mantıksal değer değil");
+      throw Error("'" + ShownText(text) + "' geçerli bir mantıksal değer değil");
     }
     case FieldType::Float: {
       const std::string t = Trimmed(text);
       if (t.empty()) return Value{};
       const auto number = ParseNumber(t, table_.GetSeparators().decimal);
       const double d = number ? static_cast<double>(*number) : 0.0;
-      if (!number || !std::isfinite(d)) throw Error("'" + text + "' geçerli bir sayı değil");
+      if (!number || !std::isfinite(d))
+        throw Error("'" + ShownText(text) + "' geçerli bir sayı değil");
       return d;
     }
     case FieldType::Integer:
@@ -136,7 +138,7 @@ Value Field::ValueFromText(const std::string& text) const {
       if (t.empty()) return Value{};
       const auto number = ParseNumber(t, table_.GetSeparators().decimal);
       if (!number || *number != std::trunc(*number) || !(std::fabs(*number) < 9.2e18L))
-        throw Error("'" + text + "' geçerli bir tam sayı değil");
+        throw Error("'" + ShownText(text) + "' geçerli bir tam sayı değil");
       return static_cast<std::int64_t>(*number);
     }
   }

@@ -15,12 +15,19 @@ bool Finite(long double v) { return std::isfinite(v); }
 
 double RoundTo4(long double value) {
   if (!Finite(value)) throw ArithmeticError(kNotFiniteMessage);
+  // From 2^63 on every extended number is whole: it is its own four-decimal value,
+  // and the text below, written into a fixed buffer, would not hold it.
+  if (std::fabs(value) >= 0x1p63L) {
+    const double whole = static_cast<double>(value);
+    if (!std::isfinite(whole)) throw ArithmeticError(kNotFiniteMessage);
+    return whole;
+  }
   // Through the decimal text, as the number format does: the stored value is the
   // double nearest to the four-decimal text, not a scaled-and-divided binary value.
   const long double scaled = value * 10000.0L;
   const long double whole = std::round(scaled);  // halves away from zero
   if (whole == 0.0L) return 0.0;  // no "-0" for a small negative value
-  char text[64];
+  char text[64];                  // below 2^63 · 10^4: at most 23 digits
   std::snprintf(text, sizeof text, "%.0Lfe-4", whole);
   return std::strtod(text, nullptr);
 }
@@ -113,6 +120,16 @@ void SolveSurfaceCoefficients(TSurfacePolynomial& p, std::vector<TReferencePoint
   p.RightHandSide = std::move(right);
   p.BlockInverse = std::move(block);
   p.Coefficients = std::move(coefficients);
+}
+
+void SolveSurfaceCoefficients(TSurfacePolynomial& p, std::vector<TReferencePoint>& references) {
+  double sumX = 0.0, sumY = 0.0, sumZ = 0.0;
+  for (const TReferencePoint& r : references) {
+    sumX += static_cast<double>(r.ShiftedX);
+    sumY += static_cast<double>(r.ShiftedY);
+    sumZ += static_cast<double>(r.ShiftedZ);
+  }
+  SolveSurfaceCoefficients(p, references, sumX, sumY, sumZ);
 }
 
 TVelocity PolynomialVelocity(TSurfacePolynomial& p, long double x, long double y, long double z) {

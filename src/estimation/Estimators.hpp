@@ -38,7 +38,8 @@ std::optional<TVelocity> WeightedAverageVelocity(const std::vector<TReferencePoi
                                                  long double x, long double y, long double z);
 
 // Rounds to four decimals as the number text "0.0000" does, halves away from zero,
-// and gives the double nearest to that decimal.
+// and gives the double nearest to that decimal; any finite value (1e300 stays
+// 1e300). Throws ArithmeticError for a value that is not finite or beyond a double.
 double RoundTo4(long double value);
 
 // The surface polynomial: its matrices live for the whole run of the program and
@@ -61,6 +62,9 @@ void CreateEstimationMatrices(TSurfacePolynomial& p);
 // coefficients change; RangeError for fewer than 3 references.
 void SolveSurfaceCoefficients(TSurfacePolynomial& p, std::vector<TReferencePoint>& references,
                               double sumX, double sumY, double sumZ);
+// The same fit with the sums formed here, in double precision in the order of
+// `references`: the sums a run of the velocity sheet forms.
+void SolveSurfaceCoefficients(TSurfacePolynomial& p, std::vector<TReferencePoint>& references);
 
 // The fitted polynomial at the point (x, y, z), unrounded. Throws ArithmeticError
 // when a component is not finite.

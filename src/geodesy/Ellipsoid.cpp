@@ -7,13 +7,33 @@
 
 namespace revevora {
 
+void CheckEllipsoidRow(long double a, long double inverseFlattening, long double b, long double e,
+                       long double ePrime) {
+  // Written so that NaN fails every test it must fail.
+  if (!(std::isfinite(a) && a > 0.0L))
+    throw ArithmeticError(
+        "Elipsoid parametreleri hatalı: büyük yarı eksen (Byk_Eksen_a) sıfırdan büyük bir sayı "
+        "olmalıdır");
+  if (!(std::isfinite(inverseFlattening) && inverseFlattening > 1.0L))
+    throw ArithmeticError(
+        "Elipsoid parametreleri hatalı: basıklığın tersi (BasiklikTersi) 1'den büyük bir sayı "
+        "olmalıdır. Basıklık hesaplanamaz");
+  if (std::isinf(b))
+    throw ArithmeticError(
+        "Elipsoid parametreleri hatalı: küçük yarı eksen (Kck_Eksen_b) sonlu bir sayı değil");
+  if (!std::isnan(e) && !(e >= 0.0L && e < 1.0L))
+    throw ArithmeticError(
+        "Elipsoid parametreleri hatalı: birinci eksantrisite (Eksantrisite_1) 0 ile 1 arasında "
+        "olmalıdır");
+  if (std::isinf(ePrime))
+    throw ArithmeticError(
+        "Elipsoid parametreleri hatalı: ikinci eksantrisite (Eksantrisite_2) sonlu bir sayı "
+        "değil");
+}
+
 TEllipsoidParams MakeEllipsoidParams(long double a, long double inverseFlattening, long double b,
                                      long double e, long double ePrime) {
-  if (!(std::isfinite(inverseFlattening) && inverseFlattening != 0.0L)) {
-    throw ArithmeticError(
-        "Elipsoid parametreleri hatalı: basıklığın tersi (BasiklikTersi) boş ya da sıfır. "
-        "Basıklık hesaplanamaz");
-  }
+  CheckEllipsoidRow(a, inverseFlattening, b, e, ePrime);
   TEllipsoidParams params;
   params.a = a;
   params.b = b;

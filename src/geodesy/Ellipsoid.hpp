@@ -19,11 +19,19 @@ struct TEllipsoidParams {
   long double ePrime = 0.0L;  // second eccentricity (kept, not used by the conversions)
 };
 
+// Refuses an Elipsoid row that no ellipsoid can have, with ArithmeticError naming
+// the column: a (Byk_Eksen_a) must be finite and above 0; 1/f (BasiklikTersi)
+// finite and above 1 (a flattening of 1 or more, or a negative one, is no
+// ellipsoid); b, e and e' may be empty (NaN) but not infinite, and e, when given,
+// lies in [0, 1). Checked where a row is edited and again where it is used, since
+// data.abs may have been changed by another program.
+void CheckEllipsoidRow(long double a, long double inverseFlattening, long double b, long double e,
+                       long double ePrime);
+
 // The record from the five values an Elipsoid row stores: a (Byk_Eksen_a), 1/f
 // (BasiklikTersi), b (Kck_Eksen_b), e (Eksantrisite_1), e' (Eksantrisite_2).
-// Pass NaN for an empty column. Throws ArithmeticError when 1/f is empty, NaN,
-// infinite or 0 (the flattening could not be formed). The other values are taken
-// as they are.
+// Pass NaN for an empty column. Throws as CheckEllipsoidRow; the values are then
+// taken as they are.
 TEllipsoidParams MakeEllipsoidParams(long double a, long double inverseFlattening, long double b,
                                      long double e, long double ePrime);
 

@@ -8,6 +8,7 @@
 #include "common/Error.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
+#include "geodesy/DisplayPattern.hpp"
 #include "plot/DrawCalcFunctions.hpp"
 
 namespace revevora {
@@ -16,8 +17,11 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
-std::string WithDecimal(std::string text, char decimal) {
-  if (decimal != '.') std::replace(text.begin(), text.end(), '.', decimal);
+// printf's "%<width>.<decimals>f" through the one fixed-notation formatter, which
+// writes any finite value whole (a fixed buffer would cut a large one short).
+std::string PaddedFixed(double value, int decimals, std::size_t width, char decimal) {
+  std::string text = FormatFixed(value, decimals, Separators{decimal, '\0'});
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
 }
 
@@ -490,10 +494,8 @@ bool PlotModel::MyImageMouseDown(Button button, double px, double py) {
 
 bool PlotModel::MyImageMouseMove(double px, double py) {
   if (view_) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Y : %6.2f  X : %7.2f", ScreenXToEast(PxToMmX(px)),
-                  ScreenYToNorth(PxToMmY(py)));
-    coordinateText_ = WithDecimal(text, decimal_);
+    coordinateText_ = "Y : " + PaddedFixed(ScreenXToEast(PxToMmX(px)), 2, 6, decimal_) +
+                      "  X : " + PaddedFixed(ScreenYToNorth(PxToMmY(py)), 2, 7, decimal_);
   }
   if (!first_) return false;
   switch (tool_) {
@@ -514,10 +516,8 @@ bool PlotModel::MyImageMouseMove(double px, double py) {
       return false;
     case kToolDistance: {
       const double dx = PxToMmX(px - first_->x), dy = PxToMmY(py - first_->y);
-      char text[64];
-      std::snprintf(text, sizeof text, "%8.1f km",
-                    std::sqrt(dx * dx + dy * dy) / View().Scale / 1000);
-      distanceText_ = WithDecimal(text, decimal_);
+      distanceText_ =
+          PaddedFixed(std::sqrt(dx * dx + dy * dy) / View().Scale / 1000, 1, 8, decimal_) + " km";
       const TPixel a{static_cast<int>(RoundHalfAway(first_->x)),
                      static_cast<int>(RoundHalfAway(first_->y))};
       const TPixel b{static_cast<int>(RoundHalfAway(px)), static_cast<int>(RoundHalfAway(py))};

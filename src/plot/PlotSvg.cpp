@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/Utf8.hpp"
+
 namespace revevora {
 
 namespace {
@@ -13,11 +15,22 @@ std::string Colour(const TPlotColour& c) {
   return text;
 }
 
-// A point number is outside input: it must not end the text or open markup.
+// A point number is outside input: it must not end the text or open markup, and
+// what XML 1.0 cannot carry (control characters, U+FFFE, U+FFFF, bytes that are
+// not well-formed UTF-8) is written as "?", so that the file is always
+// well-formed.
 std::string Escaped(const std::string& text) {
   std::string out;
-  for (const char ch : text) {
-    switch (ch) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char32_t code = 0;
+    const int length = Utf8SequenceAt(text, i, code);
+    if (length == 0) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    switch (code) {
       case '&':
         out += "&amp;";
         break;
@@ -31,9 +44,13 @@ std::string Escaped(const std::string& text) {
         out += "&quot;";
         break;
       default:
-        // XML 1.0 holds no control characters but tab, line feed and return.
-        out += static_cast<unsigned char>(ch) < 0x20 ? '?' : ch;
+        // A label is one line: tab and line ends go too.
+        if (code < 0x20 || !IsXmlCharacter(code))
+          out += '?';
+        else
+          out.append(text, i, static_cast<std::size_t>(length));
     }
+    i += static_cast<std::size_t>(length);
   }
   return out;
 }

@@ -5,9 +5,12 @@
 // separator (the given one; digits on at least one side of it), and an optional
 // exponent: e or E, an optional sign and at least one digit. Refused: empty text,
 // the other separator, thousands separators, blanks, any text before or after the
-// number, "nan", "inf", hexadecimal forms, and values outside the range of long
-// double (overflow and underflow alike). No locale is consulted and nothing is
-// thrown, so it can run over every word of a 100 000-line file.
+// number, "nan", "inf", hexadecimal forms, and values outside the range of a
+// double, where every number read is stored: above its largest value ("1e400") or
+// so far below its smallest that it would be stored as 0 ("1e-400"); a true zero
+// ("0e-400") is a number. The value keeps the extended precision of long double.
+// No locale is consulted and nothing is thrown, so it can run over every word of a
+// 100 000-line file.
 #include <optional>
 #include <string_view>
 

@@ -10,18 +10,32 @@
 
 namespace revevora {
 
+namespace {
+
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kRandomLetters = 8;
+
+}  // namespace
+
+bool IsUniqueTempFileName(std::string_view name, std::string_view extension) {
+  if (name.size() != 1 + kRandomLetters + extension.size() || name.front() != '~' ||
+      name.substr(1 + kRandomLetters) != extension)
+    return false;
+  const std::string_view letters = name.substr(1, kRandomLetters);
+  return letters.find_first_not_of(kLetters) == std::string_view::npos;
+}
+
 std::filesystem::path UniqueTempFileName(std::string_view extension) {
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
   if (ec) throw Error("Geçici dosya klasörü bulunamadı!");
 
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device seed;
   std::mt19937 random(seed());
   std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::string name = "~";
-    for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
+    for (std::size_t i = 0; i < kRandomLetters; ++i) name += kLetters[pick(random)];
     name += extension;
     std::filesystem::path candidate = folder / name;
     // An exclusive create refuses an existing name and also a planted link.

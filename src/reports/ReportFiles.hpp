@@ -13,6 +13,10 @@ namespace revevora {
 // Throws Error when the folder cannot be written.
 std::filesystem::path UniqueTempFileName(std::string_view extension);
 
+// Whether `name` (a file name, no folder) has the form UniqueTempFileName gives
+// with `extension`.
+bool IsUniqueTempFileName(std::string_view name, std::string_view extension);
+
 // Copies `source` whole to `target`, creating it or replacing it whole
 // (ReplaceFile): on failure the target is as it was and Error is thrown with the
 // file named.

@@ -107,6 +107,19 @@ std::string StretchRanges(std::string_view list, int first, int fromRow, int del
 
 namespace {
 
+// What a cell holds at most, counted as spreadsheet programs count: in UTF-16
+// units, so a character beyond U+FFFF counts twice.
+constexpr std::size_t kMaxCellTextLength = 32767;
+
+std::size_t Utf16Length(std::string_view utf8) {
+  std::size_t units = 0;
+  for (const char ch : utf8) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
 int CellColumn(pugi::xml_node c) {
   const char* r = c.attribute("r").value();
   int n = 0;
@@ -301,6 +314,11 @@ std::string Worksheet::CellText(std::string_view address) const {
 void Worksheet::SetCell(int row, int column, const CellValue& value) {
   if (IsNumber(value) && !std::isfinite(AsNumber(value))) {
     throw RangeError(CellName(row, column) + " hücresine sayı olmayan bir değer yazılamaz!");
+  }
+  if (IsText(value) && Utf16Length(AsText(value)) > kMaxCellTextLength) {
+    throw RangeError(CellName(row, column) + " hücresine yazılacak metin " +
+                     std::to_string(kMaxCellTextLength) +
+                     " karakterden uzun: çalışma kitabının bir hücresi bunu tutamaz!");
   }
   pugi::xml_node c = impl_->CellNode(row, column, !IsEmpty(value));
   if (!c) return;

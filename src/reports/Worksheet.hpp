@@ -35,9 +35,11 @@ class Worksheet {
   // The text of a cell: a text as it is, a number in general format with ".".
   std::string CellText(std::string_view address) const;
 
-  // Writes a value. A number must be finite (RangeError otherwise). Texts are
-  // UTF-8; characters XML cannot carry are written in the _xHHHH_ form, and a
-  // byte that is not part of well-formed UTF-8 as "?".
+  // Writes a value. A number must be finite, a text at most 32 767 characters
+  // long (UTF-16 units, what a cell of a spreadsheet program holds): RangeError
+  // naming the cell otherwise, and the cell is as it was. Texts are UTF-8;
+  // characters XML cannot carry are written in the _xHHHH_ form, and a byte that
+  // is not part of well-formed UTF-8 as "?".
   void SetCell(int row, int column, const CellValue& value);
   void SetCell(std::string_view address, const CellValue& value);
 

@@ -48,8 +48,7 @@ std::string XmlSafeText(std::string_view text) {
       ++i;
       continue;
     }
-    if ((code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0xFFFE ||
-        code == 0xFFFF) {
+    if (!IsXmlCharacter(code)) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "_x%04X_", static_cast<unsigned>(code));
       out += escape;

@@ -38,6 +38,16 @@ EllipsoidSheet::EllipsoidSheet(Program& program, UserInterface& ui)
     text = FormatPattern(kEccentricityPattern, static_cast<long double>(ValueAsFloat(value)),
                          separators);
   };
+  // A row no ellipsoid can have is refused as it is posted; the edit stays open.
+  Elipsoid().BeforePost.Add([](Table& table) {
+    const auto value = [&table](const char* column) {
+      const Field& field = table.FieldByName(column);
+      return field.IsNull() ? std::numeric_limits<long double>::quiet_NaN()
+                            : static_cast<long double>(field.AsFloat());
+    };
+    CheckEllipsoidRow(value("Byk_Eksen_a"), value("BasiklikTersi"), value("Kck_Eksen_b"),
+                      value("Eksantrisite_1"), value("Eksantrisite_2"));
+  });
   // The fields are known once the table is open: bind the event then.
   Elipsoid().AfterOpen.Add([eccentricityText](Table& table) {
     for (const char* name : {"Eksantrisite_1", "Eksantrisite_2"}) {

@@ -53,8 +53,10 @@ class Reader {
       while (n > 0 && (static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80) --n;
       shown = shown.substr(0, n) + "…";
     }
+    // The line is the file's, not ours: its control characters are shown, not obeyed.
     throw JdfRefusedError(statementLine_, std::to_string(statementLine_) +
-                                              ". satır kabul edilmedi (" + reason + "): " + shown);
+                                              ". satır kabul edilmedi (" + ShownText(reason) +
+                                              "): " + ShownText(shown));
   }
 
   // Moves over one byte, counting lines: CR LF, a lone CR and a lone LF each end one.

@@ -2,6 +2,7 @@
 
 #include "common/Text.hpp"
 #include "data/DataFolder.hpp"
+#include "sheets/BackupWorkFiles.hpp"
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/EpochSheet.hpp"
 #include "sheets/JeoFormatSheet.hpp"
@@ -69,6 +70,8 @@ void Program::CreateAndOpenTables() { database_.CreateAndOpenTables(); }
 void Program::IlkAyarlamalar() {
   MeasurementEpoch = 0.0L;
   donusum_ = std::make_unique<TDonusum2D>();
+  // What a killed backup save left in the temporary folder goes at the next start.
+  RemoveStaleBackupWorkFiles();
 }
 
 void Program::CreateEstimationMatrices() {

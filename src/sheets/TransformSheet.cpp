@@ -674,7 +674,7 @@ void TransformSheet::CheckPointFile(const std::filesystem::path& file, int syste
   // cut there and no longer name its engine point.
   for (const TPointRec2D& p : trial.Points()) {
     if (CodePointCount(p.NokNo) > kNokNoLength)
-      throw EDonusum2DException("Dosyadaki \"" + p.NokNo + "\" nokta numarası " +
+      throw EDonusum2DException("Dosyadaki \"" + ShownText(p.NokNo) + "\" nokta numarası " +
                                 std::to_string(kNokNoLength) +
                                 " karakterden uzun. Tablolar olduğu gibi bırakıldı.");
   }

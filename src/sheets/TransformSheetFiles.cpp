@@ -8,6 +8,7 @@
 // and its tables are copied in one transaction, so a refused file changes
 // nothing.
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include "common/Text.hpp"
@@ -17,11 +18,13 @@
 #include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "geodesy/DisplayPattern.hpp"
+#include "platform/FileLock.hpp"
 #include "platform/FileReplace.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "reports/ReportFiles.hpp"
 #include "reports/TReport.hpp"
 #include "reports/Worksheet.hpp"
+#include "sheets/BackupWorkFiles.hpp"
 #include "sheets/CommonReportKeys.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/TableReportSource.hpp"
@@ -219,7 +222,9 @@ void TransformSheet::SaveBackup(const std::filesystem::path& file) {
   Database& db = program_.Db().db;
   const std::filesystem::path script = program_.ProgramFolder() / "SQL" / "HelmertTbCreate.SQL";
   // The reserved name keeps the work file's name ours until it is gone.
-  const std::filesystem::path reserved = UniqueTempFileName(".DYD");
+  const std::filesystem::path reserved = UniqueTempFileName(kBackupWorkExtension);
+  // Held until the work files are gone: a program starting meanwhile leaves them.
+  const std::optional<FileLock> inUse = FileLock::TryLock(reserved);
   std::filesystem::path work = reserved;
   work += ".db";
   struct Cleanup {

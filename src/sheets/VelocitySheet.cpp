@@ -1,9 +1,12 @@
 #include "sheets/VelocitySheet.hpp"
 
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <set>
 #include <unordered_set>
 
+#include "common/Utf8.hpp"
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
@@ -62,6 +65,19 @@ std::string CollapseBlanks(std::string_view line) {
     if (!out.empty()) out += ' ';
     out += word;
   }
+  return out;
+}
+
+// Items joined by "; ", the first ten of a longer list, then how many there are: a
+// message stays readable whatever the file holds.
+std::string ListOf(const std::vector<std::string>& items) {
+  constexpr std::size_t kShown = 10;
+  std::string out;
+  for (std::size_t i = 0; i < items.size() && i < kShown; ++i) {
+    if (i > 0) out += "; ";
+    out += items[i];
+  }
+  if (items.size() > kShown) out += "; … (toplam " + std::to_string(items.size()) + ")";
   return out;
 }
 
@@ -177,22 +193,46 @@ void VelocitySheet::ReadTutgaFile(const std::filesystem::path& file) {
   const std::vector<std::string> lines = ReadLines(file);
   if (lines.empty()) return;
   Table& table = Tutga();
-  ViewsSuspended suspended(table);
-  Reset(table);
-  const char* const names[] = {"NO", "X", "Y", "Z", "Vx", "Vy", "Vz", "EPOK"};
-  Field* fields[8];
-  for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
-  for (const std::string& line : lines) {
-    const std::vector<std::string> words = SplitWords(line);
-    if (words.size() != 7 && words.size() != 8) continue;
-    table.Append();
-    try {
-      for (std::size_t i = 0; i < words.size(); ++i) fields[i]->SetText(words[i]);
-      table.Post();
-    } catch (const Error&) {  // a line that does not convert is dropped silently
-      table.Cancel();
+  // The numbers as the file wrote them, of the lines stored, by the number kept.
+  std::map<std::string, std::vector<std::string>> keptAs;
+  std::set<std::string> stored, namedTwice;
+  std::vector<std::string> listedTwice;
+  {
+    ViewsSuspended suspended(table);
+    Reset(table);
+    const char* const names[] = {"NO", "X", "Y", "Z", "Vx", "Vy", "Vz", "EPOK"};
+    Field* fields[8];
+    for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
+    for (const std::string& line : lines) {
+      const std::vector<std::string> words = SplitWords(line);
+      if (words.size() != 7 && words.size() != 8) continue;
+      // A point written twice would weigh twice in the estimate: its first line counts.
+      if (stored.count(words[0])) {
+        if (namedTwice.insert(words[0]).second) listedTwice.push_back(ShownText(words[0]));
+        continue;
+      }
+      table.Append();
+      try {
+        for (std::size_t i = 0; i < words.size(); ++i) fields[i]->SetText(words[i]);
+        table.Post();
+      } catch (const Error&) {  // a line that does not convert is dropped silently
+        table.Cancel();
+        continue;
+      }
+      stored.insert(words[0]);
+      keptAs[CutToCharacters(words[0], kTutgaNumberWidth)].push_back(words[0]);
     }
   }
+  std::vector<std::string> collisions;
+  for (const auto& [kept, written] : keptAs) {
+    if (written.size() < 2) continue;
+    std::string group;
+    for (const std::string& number : written)
+      group += (group.empty() ? "" : ", ") + ShownText(number);
+    collisions.push_back(group + " ('" + ShownText(kept) + "' olarak)");
+  }
+  if (!collisions.empty()) ui_.ShowInformation(Replace(kNumbersCollide, ListOf(collisions)));
+  if (!listedTwice.empty()) ui_.ShowInformation(Replace(kListedTwice, ListOf(listedTwice)));
 }
 
 void VelocitySheet::actHizKestirYeniNoktaOkuExecute() {
@@ -276,6 +316,8 @@ TEllipsoidParams Grs80(Program& program) {
 }
 
 }  // namespace
+
+TEllipsoidParams VelocitySheet::Grs80Params() const { return Grs80(program_); }
 
 void VelocitySheet::DeriveGrid(Table& table) {
   if (!domEntry_ || !table.Active() || table.IsEmpty()) return;
@@ -402,6 +444,19 @@ int VelocitySheet::CountSelected(const Table& table) {
   return count;
 }
 
+std::optional<std::string> VelocitySheet::AmbiguousTutgaSelection() const {
+  Table& table = Tutga();
+  if (!table.Active()) return std::nullopt;
+  const int sec = table.FieldByName("SEC").Index(), no = table.FieldByName("NO").Index();
+  std::unordered_set<std::string> seen;
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    if (!IsTrue(table.ValueAt(row, sec))) continue;
+    std::string number = ValueAsString(table.ValueAt(row, no));
+    if (!seen.insert(number).second) return number;
+  }
+  return std::nullopt;
+}
+
 // --- The run -------------------------------------------------------------------------
 
 bool VelocitySheet::actNoktaKestirUpdate() const {
@@ -419,26 +474,35 @@ void VelocitySheet::actNoktaKestirExecute() {
     ui_.ShowInformation(kEpochRefused);
     return;
   }
-  BusyCursor busy(ui_);
-  if (method_ == 0)
-    EstimateByWeightedAverage();
-  else
-    EstimateBySurfacePolynomial();
+  if (const auto number = AmbiguousTutgaSelection()) {
+    ui_.ShowInformation(Replace(kAmbiguousSelection, *number));
+    return;
+  }
+  {
+    BusyCursor busy(ui_);
+    if (method_ == 0)
+      EstimateByWeightedAverage();
+    else
+      EstimateBySurfacePolynomial();
+  }
+  if (!lastOutside_.empty()) {
+    std::string names;
+    for (const std::string& no : lastOutside_) names += (names.empty() ? "" : ", ") + no;
+    ui_.ShowInformation(Replace(kOutsideOutline, names));
+  }
 }
 
 int VelocitySheet::EstimateByWeightedAverage() { return RunDriver(0); }
 int VelocitySheet::EstimateBySurfacePolynomial() { return RunDriver(1); }
 
-void VelocitySheet::LoadReferencePoints() {
+std::vector<TReferencePoint> VelocitySheet::SelectedReferencePoints() const {
   Table& table = Tutga();
   const long double dt = static_cast<long double>(OlcuEpok()) - TutgaRefEpok();
   const int sec = table.FieldByName("SEC").Index(), no = table.FieldByName("NO").Index();
   const int cols[6] = {table.FieldByName("X").Index(),  table.FieldByName("Y").Index(),
                        table.FieldByName("Z").Index(),  table.FieldByName("Vx").Index(),
                        table.FieldByName("Vy").Index(), table.FieldByName("Vz").Index()};
-  referencePoints_.clear();
-  usedRefText_.clear();
-  sumX_ = sumY_ = sumZ_ = 0.0;
+  std::vector<TReferencePoint> references;
   for (int row = 0; row < table.RecordCount(); ++row) {
     if (!IsTrue(table.ValueAt(row, sec))) continue;
     long double v[6];
@@ -455,20 +519,21 @@ void VelocitySheet::LoadReferencePoints() {
     r.Vx = v[3];
     r.Vy = v[4];
     r.Vz = v[5];
-    if (method_ == 1) {
-      sumX_ += static_cast<double>(r.ShiftedX);
-      sumY_ += static_cast<double>(r.ShiftedY);
-      sumZ_ += static_cast<double>(r.ShiftedZ);
-    }
-    usedRefText_ += ";" + r.NO;
-    referencePoints_.push_back(std::move(r));
+    references.push_back(std::move(r));
   }
+  return references;
+}
+
+void VelocitySheet::LoadReferencePoints() {
+  referencePoints_ = SelectedReferencePoints();
+  usedRefText_.clear();
+  for (const TReferencePoint& r : referencePoints_) usedRefText_ += ";" + r.NO;
   if (!usedRefText_.empty()) usedRefText_.erase(0, 1);
 }
 
 void VelocitySheet::PrepareReferences() {
   LoadReferencePoints();
-  if (method_ == 1) SolveSurfaceCoefficients(polynomial_, referencePoints_, sumX_, sumY_, sumZ_);
+  if (method_ == 1) SolveSurfaceCoefficients(polynomial_, referencePoints_);
 }
 
 void VelocitySheet::AddReferenceRows() {
@@ -536,6 +601,8 @@ int VelocitySheet::RunDriver(int method) {
   PostPending(tutga);
   PostPending(yeni);
   PostPending(sonuc);
+  if (const auto number = AmbiguousTutgaSelection())
+    throw Error(Replace(kAmbiguousSelection, *number));
   PrepareReferences();
 
   // Every estimated row is computed before SONUC is written.
@@ -544,6 +611,7 @@ int VelocitySheet::RunDriver(int method) {
     TVelocity v;
   };
   std::vector<Estimated> rows;
+  lastOutside_.clear();
   const int sec = yeni.FieldByName("SEC").Index(), no = yeni.FieldByName("NokNo").Index();
   const int cx = yeni.FieldByName("X").Index(), cy = yeni.FieldByName("Y").Index(),
             cz = yeni.FieldByName("Z").Index();
@@ -580,6 +648,11 @@ int VelocitySheet::RunDriver(int method) {
     fields[8]->SetValue(usedRefText_);
     sonuc.Post();
   }
+  std::vector<StandingRow> written;
+  for (const Estimated& e : rows)
+    written.push_back({ValueAsString(e.no), ValueAsFloat(e.x), ValueAsFloat(e.y),
+                       ValueAsFloat(e.z), {}});
+  lastOutside_ = NoteStandings(std::move(written));
   return static_cast<int>(rows.size());
 }
 
@@ -596,7 +669,11 @@ bool VelocitySheet::actHizRaporToExcelUpdate() const {
   return table.Active() && !table.IsEmpty();
 }
 
-void VelocitySheet::actClearHizRaporTableExecute() { Reset(Sonuc()); }
+void VelocitySheet::actClearHizRaporTableExecute() {
+  Reset(Sonuc());
+  standings_.clear();
+  standingOfRowStale_ = true;
+}
 
 bool VelocitySheet::IsReferenceRow(int row) const {
   Table& table = Sonuc();

@@ -10,6 +10,7 @@
 // The run computes every estimated row before SONUC is written, so a fault in the
 // middle (a singular normal matrix, a value that is not finite) leaves the report
 // as it was and is reported with a Turkish message; no NaN reaches a table.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "common/Separators.hpp"
+#include "estimation/CrossValidation.hpp"
 #include "estimation/Estimators.hpp"
 #include "sheets/UserInterface.hpp"
 
@@ -47,6 +49,20 @@ class VelocitySheet {
       "%s noktası zaten TUTGA noktası. Hız hesabına gerek yok!";
   static constexpr const char* kNoCoordinates =
       "%s noktasının kartezyen koordinatları yok. Hızı kestirilemedi!";
+  // The width of TUTGA's NO: a longer point number is kept as its first 8 characters.
+  static constexpr int kTutgaNumberWidth = 8;
+  // "%s" lists the numbers as the file wrote them, each group with the number kept.
+  static constexpr const char* kNumbersCollide =
+      "TUTGA nokta numaraları 8 karakterle saklanır; şu noktalar aynı numarayla okundu: %s. "
+      "Bu noktalar numaralarıyla ayırt edilemez!";
+  // "%s" lists the numbers.
+  static constexpr const char* kListedTwice =
+      "TUTGA dosyasında birden çok kez yazılmış noktalar: %s. Her birinin yalnız ilk satırı "
+      "okundu.";
+  // "%s" is the number that several selected reference points share.
+  static constexpr const char* kAmbiguousSelection =
+      "%s numarası birden çok işaretli TUTGA noktasında var; raporda hangisinin kullanıldığı "
+      "ayırt edilemez. Bu noktalardan yalnız birini işaretleyin!";
 
   // The check-all menu of the new-point grid, by the items' tags.
   enum CheckAll { kCheckAll = 0, kUncheckAll = 1, kReverseAll = 2 };
@@ -93,7 +109,10 @@ class VelocitySheet {
   void actTutgaOkuExecute();
   // Reads `file` into TUTGA: lines of 7 or 8 words (NO X Y Z Vx Vy Vz [EPOK]), the
   // number cut to 8 characters; other lines and lines that do not convert are
-  // skipped. A file without lines keeps TUTGA. Throws FileReadError, TUTGA kept.
+  // skipped. A number written on more than one line is read once, from its first
+  // line (kListedTwice); numbers that differ but are kept alike after the cut are
+  // all read and named (kNumbersCollide): both as information messages. A file
+  // without lines keeps TUTGA. Throws FileReadError, TUTGA kept.
   void ReadTutgaFile(const std::filesystem::path& file);
   // Asks the coordinate type, then the file; reads it and derives the other
   // coordinates (Cartesian: the zone from the coordinates, then grid; grid: the
@@ -122,13 +141,19 @@ class VelocitySheet {
   void CheckAllRows(Table& table, int tag);
   // Sets SEC of the rows (0-based) of TUTGA or YENINOKTA, stored at once.
   void SetSelected(Table& table, int row, bool selected);
-  // The selected rows' point numbers, in row order.
+  // The number of selected rows.
   static int CountSelected(const Table& table);
+  // A number that two or more selected TUTGA rows share, if any: a run from such a
+  // selection could not say in its report which point it used, so it is refused.
+  std::optional<std::string> AmbiguousTutgaSelection() const;
 
   // --- The run ----------------------------------------------------------------------
   bool actNoktaKestirUpdate() const;
   void actNoktaKestirExecute();
-  // The two drivers; each returns the number of estimated rows added.
+  // The two drivers; each returns the number of estimated rows added. Both throw
+  // Error(kAmbiguousSelection) before anything is computed when
+  // AmbiguousTutgaSelection names a number; actNoktaKestirExecute shows it as an
+  // information message.
   int EstimateByWeightedAverage();
   int EstimateBySurfacePolynomial();
   // State of the last run.
@@ -138,6 +163,38 @@ class VelocitySheet {
   const TSurfacePolynomial& Polynomial() const { return polynomial_; }
   // Start-up: sizes the surface polynomial's matrices.
   void CreateEstimationMatrices();
+
+  // --- Cross-validation ("Çapraz Doğrulama") ---------------------------------------
+  static constexpr const char* kCrossValidationCaption = "Çapraz Doğrulama";
+  // Available with at least 4 selected references: each left-out station is
+  // estimated from the other selected ones, and an estimate needs 3.
+  bool actCaprazDogrulamaUpdate() const;
+  // Checks the epochs as the run does (a refused epoch is the run's message and
+  // gives none), then CaprazDogrula.
+  std::optional<std::array<TCrossValidation, 2>> actCaprazDogrulamaExecute();
+  // Leave-one-out over the selected references carried to the measurement epoch
+  // (as the run carries them), with both methods, indexed by the method list.
+  // Changes no table and not the state of the last run. Throws RangeError for
+  // fewer than 4 selected references.
+  std::array<TCrossValidation, 2> CaprazDogrula() const;
+  // One line on a method's figures, mm/year with two decimals and `separators`:
+  // "Ağırlıklı Ortalama: 5 nokta kestirildi, 1 nokta kestirilemedi. Yatay: RMS …
+  // mm/yıl, en büyük … mm/yıl (T002). Düşey: RMS … mm/yıl, en büyük … (T003)."
+  static std::string CrossValidationSummaryText(const TCrossValidation& cv,
+                                                const Separators& separators);
+  // Which method has the smaller horizontal RMS, as a sentence.
+  static std::string BetterMethodText(const std::array<TCrossValidation, 2>& both);
+
+  // --- Where the estimated points stand (the report's view-only column) ----------
+  // For an estimated SONUC row (0-based): its nearest selected reference and
+  // whether it lies outside their outline, as computed by the run that added it;
+  // none for a reference row or a row no run of this sheet added.
+  std::optional<TPointStanding> Standing(int sonucRow) const;
+  // The notice after a run whose points lie outside the references' outline.
+  static constexpr const char* kOutsideOutline =
+      "Seçili TUTGA noktalarının çevrelediği alanın dışında kalan noktalar: %s. Bu "
+      "noktaların hızları ara değer değil dış kestirimdir (yüzey polinomunda daha da "
+      "belirgin); dikkatle kullanın!";
 
   // --- The report -------------------------------------------------------------------
   bool actClearHizRaporTableUpdate() const { return actHizRaporToExcelUpdate(); }
@@ -174,6 +231,17 @@ class VelocitySheet {
   std::optional<TVelocity> Estimate(int method, long double x, long double y, long double z);
   void PrepareReferences();
   void LoadReferencePoints();
+  std::vector<TReferencePoint> SelectedReferencePoints() const;
+  // The ellipsoid of the derived coordinates and of the local frames.
+  TEllipsoidParams Grs80Params() const;
+  struct StandingRow {
+    std::string no;
+    double x = 0, y = 0, z = 0;
+    std::optional<TPointStanding> standing;
+  };
+  // Appends the standings of a run's estimated points (number and coordinates as
+  // written to SONUC) and returns the numbers of those outside the outline.
+  std::vector<std::string> NoteStandings(std::vector<StandingRow> rows);
   void AddReferenceRows();
   int RunDriver(int method);
 
@@ -185,8 +253,13 @@ class VelocitySheet {
   int method_ = 0;
   std::vector<TReferencePoint> referencePoints_;
   std::string usedRefText_;
-  double sumX_ = 0.0, sumY_ = 0.0, sumZ_ = 0.0;
   TSurfacePolynomial polynomial_;
+  std::vector<StandingRow> standings_;  // one per estimated SONUC row, in order
+  // Per SONUC row, its index in standings_ (-1 for a reference row); rebuilt when
+  // a run or the emptying changes SONUC, so a painted cell costs no scan.
+  mutable std::vector<int> standingOfRow_;
+  mutable bool standingOfRowStale_ = true;
+  std::vector<std::string> lastOutside_;
 };
 
 }  // namespace revevora

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/Utf8.hpp"
 #include "pointfiles/NumberText.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "pointfiles/Words.hpp"
@@ -22,7 +23,7 @@ long double WordToNumber(const std::string& word, std::size_t lineIndex, char de
   // infinity.
   if (!value || !std::isfinite(static_cast<double>(*value))) {
     throw EDonusum2DException("Dosyanın " + std::to_string(lineIndex + 1) + ". satırındaki \"" +
-                              word + "\" geçerli bir sayı değil!");
+                              ShownText(word) + "\" geçerli bir sayı değil!");
   }
   return *value;
 }

@@ -16,6 +16,10 @@
 #include <vector>
 
 #include "cli/CliRun.hpp"
+#include "cli/EpochCommand.hpp"
+#include "data/Database.hpp"
+#include "data/ProgramDatabase.hpp"
+#include "support/ProgramFolder.hpp"
 #include "support/WorkbookReadBack.hpp"
 
 namespace {
@@ -65,6 +69,39 @@ std::string Fixed4(double value, char decimal) {
   for (char& c : s)
     if (c == '.') c = decimal;
   return s;
+}
+
+// data.abs changed by another program so that a row is no ellipsoid: the run that
+// uses it is refused naming the column, prints no table and writes no file.
+TEST_F(CliTest, AnEllipsoidRowThatCannotBeIsRefusedWhereUsed) {
+  revevora::test::ProgramFolder programFolder;
+  {
+    revevora::ProgramDatabase created;
+    created.DbFilecontrol(programFolder.path());
+  }
+  const std::vector<std::string> args = {"--points", REVEVORA_TEST_DATA_DIR "/points.txt",
+                                         "--compute", "--out", (folder / "grid.txt").string()};
+  struct Case {
+    const char* set;
+    const char* column;
+  };
+  for (const Case& c :
+       {Case{"Byk_Eksen_a = 0", "Byk_Eksen_a"},
+        Case{"Byk_Eksen_a = 6378137, BasiklikTersi = 1", "BasiklikTersi"},
+        Case{"BasiklikTersi = 298.257222101, Eksantrisite_1 = 9e999", "Eksantrisite_1"}}) {
+    SCOPED_TRACE(c.set);
+    {
+      revevora::Database db;
+      db.SetFileName(programFolder.path() / "data.abs");
+      db.Connect();
+      db.ExecSQL(std::string("update Elipsoid set ") + c.set + " where ADI = 'GRS80'");
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(revevora::RunEpochCommand(args, programFolder.path(), out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find(c.column), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(folder / "grid.txt"));
+  }
 }
 
 TEST_F(CliTest, ShiftComputeAndWriteGridFileAndWorkbook) {
@@ -313,6 +350,52 @@ TEST_F(CliTest, VelocityRefusals) {
     }
   }
   EXPECT_FALSE(fs::exists(folder / "x.xlsx"));
+}
+
+// TUTGA keeps 8 characters of a number: ANKR0001 and ANKR0001X are both kept as
+// ANKR0001. Reading says so; a name that answers to both, or a selection holding
+// both, is refused, and nothing is estimated from it.
+TEST_F(CliTest, VelocityNumbersAlikeAfterTheCutAreNeverChosenByName) {
+  std::ofstream(folder / "tutga.txt") << "ANKR0001 4121000 2652000 4069000 -0.0200 0.0100 0.0090\n"
+                                         "ANKR0001X 4131000 2642000 4062000 0.5000 0.5000 0.5000\n"
+                                         "T002 4161000 2627000 4079000 -0.0220 0.0120 0.0100\n"
+                                         "T003 4091000 2697000 4064000 -0.0180 0.0090 0.0080\n"
+                                         "T004 4136000 2672000 4034000 -0.0210 0.0110 0.0070\n";
+  const std::string files = "velocity --tutga " + In("tutga.txt") + " --new " + Data("new.txt") +
+                            " --new-select P1 --ref-epoch 2005 --epoch 2005";
+  const std::string notice =
+      "TUTGA nokta numaraları 8 karakterle saklanır; şu noktalar aynı numarayla okundu: "
+      "ANKR0001, ANKR0001X ('ANKR0001' olarak). Bu noktalar numaralarıyla ayırt edilemez!\n";
+  struct Case {
+    std::string select;
+    std::string refusal;  // empty: the run goes ahead
+  };
+  const Case cases[] = {
+      {" --tutga-select ANKR0001X,T002,T003",
+       "Hata: 'ANKR0001X' seçimi belirsiz: TUTGA tablosunda 'ANKR0001' numaralı 2 nokta var "
+       "(numaralar en çok 8 karakterle saklanır)\n"},
+      {" --tutga-select ANKR0001,T002,T003",
+       "Hata: 'ANKR0001' seçimi belirsiz: TUTGA tablosunda 'ANKR0001' numaralı 2 nokta var "
+       "(numaralar en çok 8 karakterle saklanır)\n"},
+      {"",  // all
+       "Hata: ANKR0001 numarası birden çok işaretli TUTGA noktasında var; raporda hangisinin "
+       "kullanıldığı ayırt edilemez. Bu noktalardan yalnız birini işaretleyin!\n"},
+      {" --tutga-select T002,T003,T004", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.select);
+    const Result r = Run(files + c.select);
+    EXPECT_EQ(r.err, notice + c.refusal);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+    } else {
+      ASSERT_EQ(r.status, 0);
+      const auto rows = CsvRows(r.out);
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(rows.back().at("UsedRef"), "T002;T003;T004");
+    }
+  }
 }
 
 TEST_F(CliTest, VelocityFromGridPointsMatchesTheCartesianRun) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "Grs80.hpp"
 #include "common/Error.hpp"
@@ -36,6 +37,40 @@ TEST(Ellipsoid, EmptyOrZeroInverseFlatteningIsRefused) {
     EXPECT_THROW(MakeEllipsoidParams(6378137.0L, invF, 6356752.3141L, 0.08L, 0.08L),
                  ArithmeticError);
   }
+}
+
+// Rows no ellipsoid can have, each refused naming its column; NaN stands for an
+// empty column, which only a and 1/f may not be.
+TEST(Ellipsoid, RowsThatCannotBeAnEllipsoidAreRefused) {
+  constexpr long double kInf = std::numeric_limits<long double>::infinity();
+  const long double a = 6378137.0L, invF = 298.257222101L, b = 6356752.3141L,
+                    e = 0.0818191910428158L, e2 = 0.0820944381519172L;
+  struct Case {
+    long double a, invF, b, e, e2;
+    const char* column;
+  };
+  const Case cases[] = {
+      {0.0L, invF, b, e, e2, "Byk_Eksen_a"},    {-a, invF, b, e, e2, "Byk_Eksen_a"},
+      {kNaN, invF, b, e, e2, "Byk_Eksen_a"},    {kInf, invF, b, e, e2, "Byk_Eksen_a"},
+      {a, 1.0L, b, e, e2, "BasiklikTersi"},     {a, 0.5L, b, e, e2, "BasiklikTersi"},
+      {a, -298.0L, b, e, e2, "BasiklikTersi"},  {a, kNaN, b, e, e2, "BasiklikTersi"},
+      {a, kInf, b, e, e2, "BasiklikTersi"},     {a, invF, kInf, e, e2, "Kck_Eksen_b"},
+      {a, invF, b, 1.0L, e2, "Eksantrisite_1"}, {a, invF, b, -0.1L, e2, "Eksantrisite_1"},
+      {a, invF, b, kInf, e2, "Eksantrisite_1"}, {a, invF, b, e, -kInf, "Eksantrisite_2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    try {
+      MakeEllipsoidParams(c.a, c.invF, c.b, c.e, c.e2);
+      ADD_FAILURE() << "accepted";
+    } catch (const ArithmeticError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.column), std::string::npos) << error.what();
+    }
+  }
+  // Empty b, e and e' are not refused here: b and e' are not used, and an empty e
+  // gives no finite result, which the conversions refuse.
+  EXPECT_NO_THROW(MakeEllipsoidParams(a, invF, kNaN, kNaN, kNaN));
+  EXPECT_NO_THROW(MakeEllipsoidParams(a, 1.0000001L, b, 0.0L, e2));
 }
 
 TEST(Ellipsoid, RoundTripGeographicCartesianGeographic) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "data/Field.hpp"
@@ -11,6 +13,7 @@
 #include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "plot/PlotModel.hpp"
+#include "plot/PlotSvg.hpp"
 #include "sheets/Program.hpp"
 #include "support/ProgramFolder.hpp"
 #include "support/ScriptedUi.hpp"
@@ -420,6 +423,39 @@ TEST_F(PlotModelTest, DistanceAndCoordinateReadOuts) {
   EXPECT_TRUE(m.MyImageMouseDown(PlotModel::Button::Right, 0, 0));
   EXPECT_FALSE(m.DistanceVisible());
   EXPECT_EQ(m.ToolState(), 0);
+  // Coordinates far beyond any fixed buffer are written whole.
+  m.SetDecimalSeparator('.');
+  m.SetView({1e100, 1e100, 0.01});
+  m.MyImageMouseMove(100, 400);
+  // 101 integer digits (18 significant, the rest zeros) and two decimals each.
+  const std::string text = m.CoordinateText();
+  EXPECT_EQ(text.size(), 4 + 104 + 6 + 104u) << text;
+  EXPECT_EQ(text.substr(0, 20), "Y : 1000000000000000");
+  EXPECT_EQ(text.substr(105, 8), ".00  X :");
+  EXPECT_EQ(text.substr(text.size() - 5), "00.00");
+}
+
+// Point numbers holding what XML 1.0 cannot carry (a control character, the
+// non-characters U+FFFE and U+FFFF, a byte that is not UTF-8): the SVG file is
+// still well-formed, as Python's XML parser reads it.
+TEST_F(PlotModelTest, SvgIsWellFormedWhateverThePointNumbersHold) {
+  Tutga("A\x01\x1b[31m", kN0, kE0);
+  Yeni("B\xEF\xBF\xBE", kN0 + 1000, kE0 + 1000);
+  Yeni("C\xEF\xBF\xBF&<", kN0 + 2000, kE0 + 500);
+  Yeni("D\xC3", kN0 + 500, kE0 + 3000);
+  PlotModel m(Db(), 1, 25.4, 25.4);
+  ASSERT_TRUE(m.Show());
+  const std::string svg = PlotSvg(m.DrawPlot(), m);
+  EXPECT_NE(svg.find(">A??[31m</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">B?</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">C?&amp;&lt;</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">D?</text>"), std::string::npos) << svg;
+  const std::filesystem::path file = folder.path() / "cizim.svg";
+  std::ofstream(file, std::ios::binary) << svg;
+  const std::string check =
+      "python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' '" +
+      file.string() + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
 }  // namespace

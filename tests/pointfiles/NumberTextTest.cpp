@@ -51,6 +51,14 @@ TEST(ParseNumber, AcceptsAndRefusesInBothSeparators) {
       {"-infinity", false, 0},
       {"0x1p3", false, 0},
       {"1e5000", false, 0},
+      // Beyond a double, where every number is stored: above its largest value or
+      // below its smallest, which would be stored as infinity or 0.
+      {"1e400", false, 0},
+      {"-1e309", false, 0},
+      {"1e-400", false, 0},
+      {"-2e-324", false, 0},
+      {"1e-320", true, 1e-320L},  // a subnormal double still holds it
+      {"0e-400", true, 0.0L},
   };
   for (const char sep : {'.', ','}) {
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "common/Utf8.hpp"
 
@@ -84,6 +85,20 @@ TEST(Utf8, CountsCharactersNotBytes) {
   EXPECT_EQ(CodePointCount(""), 0u);
   EXPECT_EQ(CodePointCount("Çığ Öşü"), 7u);
   EXPECT_EQ(CodePointCount("a\xE2\x82\xAC\xF0\x9F\x98\x80"), 3u);
+}
+
+// What reaches a terminal in a message: no control character is obeyed, every
+// letter stays.
+TEST(Utf8, ShownTextEscapesControlCharactersAndBrokenBytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\x1b[2Jb\x07", "a\\x1b[2Jb\\x07"},  // ESC and BEL
+      {"\t\r\n", "\\x09\\x0d\\x0a"},
+      {"x\x7fy", "x\\x7fy"},                                               // DEL
+      {"\xC2\x9B[31m", "\\x9b[31m"},                                       // the C1 CSI
+      {"\xFF\xC3", "\\xff\\xc3"},                                          // not UTF-8
+      {"Çığ Öşü \xE2\x82\xAC \xC2\xA0", "Çığ Öşü \xE2\x82\xAC \xC2\xA0"},  // letters, €, NBSP
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(ShownText(text), shown) << shown;
 }
 
 }  // namespace

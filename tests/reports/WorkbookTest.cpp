@@ -50,6 +50,20 @@ TEST_F(WorkbookTest, CellsRoundTripAndClearingKeepsTheFormat) {
   s.ClearRange("I8", "D8");      // corners in any order
   EXPECT_THROW(s.SetCell("E8", std::numeric_limits<double>::quiet_NaN()), RangeError);
   EXPECT_THROW(s.SetCell("E0", 1.0), RangeError);
+  // A cell holds 32 767 characters (UTF-16 units): one more is refused naming the
+  // cell, and the cell keeps what it had.
+  const std::string most = std::string(32766, 'a') + "ğ", twoUnits = "\xF0\x9F\x98\x80";
+  s.SetCell("J8", most);
+  s.SetCell("J9", std::string(32765, 'a') + twoUnits);
+  try {
+    s.SetCell("J8", most + "a");
+    ADD_FAILURE() << "a text longer than a cell holds was written";
+  } catch (const RangeError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "J8 hücresine yazılacak metin 32767 karakterden uzun: çalışma kitabının bir "
+              "hücresi bunu tutamaz!");
+  }
+  EXPECT_THROW(s.SetCell("J9", std::string(32766, 'a') + twoUnits), RangeError);
   const auto file = folder_ / "hucre.xlsx";
   book.Save(file);
 
@@ -59,6 +73,7 @@ TEST_F(WorkbookTest, CellsRoundTripAndClearingKeepsTheFormat) {
   EXPECT_EQ(AsText(t.Cell("A8")), "  Çığ Öşü");
   EXPECT_EQ(AsText(t.Cell("H10")), "a\x01z");
   EXPECT_EQ(AsText(t.Cell("H11")), "_x0041_ aynen");
+  EXPECT_EQ(AsText(t.Cell("J8")), most);
   EXPECT_TRUE(IsEmpty(t.Cell("E8")));
   EXPECT_EQ(AsText(t.Cell("A1")), "HIZ KESTİRİM HESAP RAPORU");  // a shared string
   for (std::size_t i = 0; i < std::size(unsafe); ++i) {
@@ -69,6 +84,7 @@ TEST_F(WorkbookTest, CellsRoundTripAndClearingKeepsTheFormat) {
   const std::string n = "Hız Kestirimi";
   EXPECT_EQ(wb.Text(n, "A8"), "  Çığ Öşü");
   EXPECT_EQ(wb.Text(n, "A30"), "a???b");
+  EXPECT_EQ(wb.Text(n, "J8"), most);
   EXPECT_DOUBLE_EQ(wb.Number(n, "C20"), -1e-7);
   // openpyxl 3.0 leaves the _xHHHH_ escape of inline strings undecoded (Excel and
   // LibreOffice decode it), so those two cells are checked through our reader only.

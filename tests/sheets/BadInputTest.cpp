@@ -183,7 +183,8 @@ TEST_F(BadInputTest, ZeroByteEndsTheText) {
 }
 
 TEST_F(BadInputTest, NanInfAndOutOfRangeWords) {
-  for (const char* word : {"nan", "NaN", "inf", "-Infinity", "1e400", "-1e309", "0x1p3"}) {
+  for (const char* word :
+       {"nan", "NaN", "inf", "-Infinity", "1e400", "-1e309", "1e-400", "-2e-324", "0x1p3"}) {
     const fs::path file =
         Write(std::string("sayi_") + word + ".txt",
               std::string("P1 ") + word + " 2 3\nP2 1 2 3\nC1 1 2 3 " + word + "\n");

@@ -590,6 +590,9 @@ TEST_F(JeoFormatFixture, JdfHoldingOtherSqlIsRefusedAndChangesNothing) {
       {"comment", "INSERT INTO jeoFormat (x) values (1); -- x\r\n", 1, "--"},
       {"text in double quotes", "INSERT INTO jeoFormat (sklnok_no) values (\"A\");\r\n", 1,
        "'\"A\");' bir değer değil"},
+      // Shown, never obeyed: a terminal would clear itself and ring.
+      {"control characters", "INSERT INTO jeoFormat (x) values (1);\x1b[2J\x07\xC2\x9B\r\n", 1,
+       "(1);\\x1b[2J\\x07\\x9b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -606,6 +609,7 @@ TEST_F(JeoFormatFixture, JdfHoldingOtherSqlIsRefusedAndChangesNothing) {
                 0u)
           << what;
       EXPECT_NE(what.find(c.says), std::string::npos) << what;
+      EXPECT_EQ(what.find_first_of("\x1b\x07"), std::string::npos) << what;
     }
     ASSERT_EQ(Jeo().RecordCount(), 2);
     EXPECT_EQ(Text(0, "sklnok_no"), "N1");

@@ -3,15 +3,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "common/Error.hpp"
 #include "data/Field.hpp"
 #include "data/Query.hpp"
+#include "platform/FileLock.hpp"
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/EpochSheet.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/TransformSheet.hpp"
 #include "support/ProgramFolder.hpp"
+#include "support/ScopedEnvironment.hpp"
 #include "support/ScriptedUi.hpp"
 #include "transform/Donusum_2D.hpp"
 
@@ -160,6 +168,78 @@ TEST_F(ProgramTest, EllipsoidLookUpsNeverMoveTheTablesCursor) {
   ASSERT_TRUE(added.has_value());
   EXPECT_EQ(e.Choices().size(), 11u);
   EXPECT_DOUBLE_EQ(static_cast<double>(e.GetElipsoidParams(*added).a), 6378000.0);
+}
+
+// A row no ellipsoid can have is refused where it is edited: the post fails naming
+// the column, the edit stays open and the stored row is as it was.
+TEST_F(ProgramTest, AnEllipsoidEditThatCannotBeIsRefused) {
+  Program program{ui};
+  Start(program);
+  Table& t = program.Db().tbElipsoid;
+  ASSERT_TRUE(LocateGrs80(t));
+  const auto grs80 = program.Ellipsoids().FindElipsoidId("GRS80");
+  ASSERT_TRUE(grs80.has_value());
+  struct Case {
+    const char* column;
+    double value;
+  };
+  for (const Case& c :
+       {Case{"Byk_Eksen_a", 0.0}, Case{"Byk_Eksen_a", -6378137.0}, Case{"BasiklikTersi", 1.0},
+        Case{"BasiklikTersi", 0.5}, Case{"Eksantrisite_1", 1.0}}) {
+    SCOPED_TRACE(std::string(c.column) + " = " + std::to_string(c.value));
+    t.Edit();
+    t.FieldByName(c.column).SetFloat(c.value);
+    try {
+      t.Post();
+      ADD_FAILURE() << "posted";
+    } catch (const ArithmeticError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.column), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(t.State(), TableState::Edit);
+    t.Cancel();
+    const TEllipsoidParams stored = program.Ellipsoids().GetElipsoidParams(*grs80);
+    EXPECT_EQ(stored.a, 6378137.0L);
+    EXPECT_NEAR(static_cast<double>(1.0L / stored.f), 298.257222101, 1e-9);
+  }
+  // A new row with a and 1/f only is an ellipsoid.
+  t.Append();
+  t.FieldByName("ADI").SetText("Yeni");
+  t.FieldByName("Byk_Eksen_a").SetFloat(6378000.0);
+  t.FieldByName("BasiklikTersi").SetFloat(300.0);
+  EXPECT_NO_THROW(t.Post());
+}
+
+// A backup save killed in the middle leaves its work files in the temporary
+// folder; the next start removes them, and only them: not what a running save
+// holds locked, not a file a save may have just created, not other names (the
+// workbooks handed to the spreadsheet program stay).
+TEST_F(ProgramTest, AStartRemovesWhatAKilledBackupSaveLeft) {
+  namespace fs = std::filesystem;
+  const fs::path temp = folder / "gecici";
+  fs::create_directories(temp);
+  test::ScopedEnvironment environment;
+  environment.Set("TMPDIR", temp.c_str());
+  const auto make = [&](const std::string& name, bool old) {
+    std::ofstream(temp / name) << "x";
+    if (old)
+      fs::last_write_time(temp / name, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  };
+  const std::vector<std::string> removed = {"~KILLED01.DYD", "~KILLED01.DYD.db",
+                                            "~KILLED01.DYD.db-journal", "~ORPHAN01.DYD.db"};
+  const std::vector<std::string> kept = {"~RUNNING1.DYD",    "~RUNNING1.DYD.db", "~ABCDEFGH.xlsx",
+                                         "~abcdefgh.DYD",    "~ABCDEFG.DYD",     "yedek.DYD",
+                                         "~ABCDEFGH.DYD.bak"};
+  for (const std::string& name : removed) make(name, true);
+  for (const std::string& name : kept) make(name, true);
+  make("~JUSTMADE.DYD", false);
+  const std::optional<FileLock> running = FileLock::TryLock(temp / "~RUNNING1.DYD");
+  ASSERT_TRUE(running.has_value());
+
+  Program program{ui};
+  Start(program);
+  for (const std::string& name : removed) EXPECT_FALSE(fs::exists(temp / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(temp / name)) << name;
+  EXPECT_TRUE(fs::exists(temp / "~JUSTMADE.DYD"));
 }
 
 TEST_F(ProgramTest, TheOwnerHoldsEverySheetOnItsTables) {

@@ -236,6 +236,56 @@ TEST_F(VelocitySheetTest, WeightedAverageWorkedByHand) {
   EXPECT_EQ(ui.busyDepth, 0);
 }
 
+// TUTGA keeps 8 characters of a number: two stations kept alike are both read and
+// named in an information message; a run with both ticked is refused (its report
+// could not tell them apart) and writes nothing; with one of them it goes ahead.
+TEST_F(VelocitySheetTest, NumbersAlikeAfterTheCutAreNamedAndNotRunTogether) {
+  const double d = 1000.0, v = 0.01;
+  Load({{"ANKR0001", kX0 + d, kY0, kZ0, v, 0.0, -v},
+        {"ANKR0001X", kX0 - d, kY0, kZ0, 0.5, 0.5, 0.5},
+        {"T2", kX0, kY0 + 2 * d, kZ0, 2 * v, 0.0, -v},
+        {"T3", kX0, kY0, kZ0 - 4 * d, 4 * v, 0.0, -v}},
+       "P1 " + Num(kX0) + " " + Num(kY0) + " " + Num(kZ0) + "\n");
+  ASSERT_EQ(Tutga().RecordCount(), 4);
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_EQ(ui.information[0],
+            "TUTGA nokta numaraları 8 karakterle saklanır; şu noktalar aynı numarayla okundu: "
+            "ANKR0001, ANKR0001X ('ANKR0001' olarak). Bu noktalar numaralarıyla ayırt edilemez!");
+  EXPECT_EQ(Sheet().AmbiguousTutgaSelection(), "ANKR0001");
+  Sheet().actNoktaKestirExecute();
+  EXPECT_EQ(ui.information.back(),
+            "ANKR0001 numarası birden çok işaretli TUTGA noktasında var; raporda hangisinin "
+            "kullanıldığı ayırt edilemez. Bu noktalardan yalnız birini işaretleyin!");
+  EXPECT_EQ(Sonuc().RecordCount(), 0);
+  EXPECT_THROW(Sheet().EstimateBySurfacePolynomial(), Error);
+  EXPECT_EQ(Sonuc().RecordCount(), 0);
+
+  Sheet().SetSelected(Tutga(), 1, false);
+  Sheet().actNoktaKestirExecute();
+  const auto rows = EstimatedRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(At(Sonuc(), rows[0], "VX"), 0.0171);  // the hand-worked mean of the test above
+}
+
+// A station written twice would weigh twice: its first line is read, the others
+// named in one notice.
+TEST_F(VelocitySheetTest, AStationListedTwiceIsReadOnce) {
+  Sheet().ReadTutgaFile(Write("t.txt",
+                              "T1 4121000 2652000 4069000 0.01 0 0\n"
+                              "T2 4122000 2653000 4068000 0.02 0 0\n"
+                              "T1 4121000 2652000 4069000 0.01 0 0\n"
+                              "T1 4121500 2652000 4069000 0.03 0 0\n"
+                              "T3 4123000 2654000 4067000 0.03 0 0\n"));
+  ASSERT_EQ(Tutga().RecordCount(), 3);
+  EXPECT_EQ(Text(Tutga(), 0, "NO"), "T1");
+  EXPECT_EQ(At(Tutga(), 0, "Vx"), 0.01);
+  EXPECT_EQ(Text(Tutga(), 2, "NO"), "T3");
+  ASSERT_EQ(ui.information.size(), 1u);
+  EXPECT_EQ(ui.information[0],
+            "TUTGA dosyasında birden çok kez yazılmış noktalar: T1. Her birinin yalnız ilk "
+            "satırı okundu.");
+}
+
 TEST_F(VelocitySheetTest, HalfAMetreIsTheReferenceItself) {
   const double farAway = 300000.0;
   Load({{"T1", kX0 + farAway, kY0, kZ0, 0.02, 0, 0},

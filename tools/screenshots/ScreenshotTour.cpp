@@ -17,6 +17,7 @@
 #include <iostream>
 
 #include "app/CommandList.hpp"
+#include "app/CrossValidationDialog.hpp"
 #include "app/DataGrid.hpp"
 #include "app/EllipsoidView.hpp"
 #include "app/EpochTableModel.hpp"
@@ -173,6 +174,24 @@ int main(int argc, char** argv) {
     // The plot over the main window: seven selected references with their outline.
     velocity.actShowGrafikFrm->trigger();
     ok &= SaveScreen(out, "plot-velocity.png");
+
+    // The cross-validation of the same seven references, both methods side by side.
+    Settle(window);
+    velocity.actCaprazDogrulama->trigger();
+    QApplication::processEvents();
+    if (CrossValidationDialog* dialog = velocity.frmCaprazDogrulama) {
+      QTest::qWait(300);
+      const QString path = out + QStringLiteral("/velocity-crossvalidation.png");
+      if (dialog->grab().save(path)) {
+        std::cout << path.toStdString() << '\n';
+      } else {
+        std::cerr << "yazılamadı: " << path.toStdString() << '\n';
+        ok = false;
+      }
+      dialog->close();
+    } else {
+      ok = false;
+    }
   }
   if (argc >= 6) {
     // The plot docked in the transformation sheet, three points selected in it.
