@@ -6,6 +6,7 @@
 
 #include "common/Separators.hpp"
 #include "common/Text.hpp"
+#include "common/Utf8.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "pointfiles/NumberText.hpp"
 #include "pointfiles/PointFile.hpp"
