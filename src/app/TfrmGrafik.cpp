@@ -228,16 +228,19 @@ void TfrmGrafik::PlaceBeside() {
   const QScreen* screen = Beside ? Beside->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect free = screen->availableGeometry();
-  QPoint at = free.center() - rect().center();
+  // The outer size, frame included where the platform has told it.
+  const int w = std::max(width(), frameGeometry().width());
+  const int h = std::max(height(), frameGeometry().height());
+  QPoint at = free.center() - QPoint(w / 2, h / 2);
   if (Beside && Beside->isVisible()) {
     const QRect main = Beside->frameGeometry();
-    const int top = std::clamp(main.top(), free.top(), std::max(free.top(), free.bottom() - height()));
-    if (main.right() + width() <= free.right()) {
+    const int top = std::clamp(main.top(), free.top(), std::max(free.top(), free.bottom() - h));
+    if (main.right() + w <= free.right()) {
       at = QPoint(main.right() + 1, top);
-    } else if (main.left() - width() >= free.left()) {
-      at = QPoint(main.left() - width(), top);
+    } else if (main.left() - w >= free.left()) {
+      at = QPoint(main.left() - w, top);
     } else {
-      at = QPoint(free.right() + 1 - width(), free.top() + (free.height() - height()) / 2);
+      at = QPoint(free.right() + 1 - w, free.top() + (free.height() - h) / 2);
     }
   }
   move(at);

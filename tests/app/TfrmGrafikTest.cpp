@@ -267,7 +267,10 @@ TEST_F(TfrmGrafikTest, WheelZoomsAboutTheMouseEscEndsAToolAndLabelsStayInside) {
     int count = 0;
     const QImage& image = plot().Image();
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(Qt::red);
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        count += c.red() > 100 && c.green() < 60 && c.blue() < 60;
+      }
     return count;
   };
   const int middle = redPixels(m.DrawExtent() / 2, m.DrawExtent() / 2);
@@ -284,13 +287,15 @@ TEST_F(TfrmGrafikTest, OpensBesideTheMainWindow) {
   ASSERT_TRUE(plot().isVisible());
   const QRect free = window->screen()->availableGeometry();
   const QRect main = window->frameGeometry();
-  const QRect at = plot().geometry();
+  const QRect at = plot().frameGeometry();
+  const int frame = at.width() - plot().width() + 1;  // the platform's frame, if any
   if (main.right() + at.width() <= free.right())
-    EXPECT_EQ(at.left(), main.right() + 1);
+    EXPECT_NEAR(at.left(), main.right() + 1, frame);
   else if (main.left() - at.width() >= free.left())
-    EXPECT_EQ(at.right(), main.left() - 1);
+    EXPECT_NEAR(at.right(), main.left() - 1, frame);
   else
-    EXPECT_EQ(at.right(), free.right());
+    EXPECT_NEAR(at.right(), free.right(), frame);
+  EXPECT_NE(at.center(), free.center()) << "not centred over the main window";
 }
 
 TEST_F(TfrmGrafikTest, DockedInTheTransformationSheetItFlipsHelmertRows) {

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "app/TransformTableModel.hpp"
 #include "app/TransformView.hpp"
 #include "data/ProgramDatabase.hpp"
+#include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "sheets/TransformSheet.hpp"
 #include "transform/Donusum_2D.hpp"
@@ -182,10 +184,10 @@ TEST_F(TransformViewTest, EveryControlReachesItsOperationAndEveryValueItsControl
          const auto check = sheet().CheckPointAt(5);
          ASSERT_TRUE(check.has_value());
          EXPECT_FALSE(sheet().CheckPointAt(0).has_value());
-         const double x1 = ValueAsFloat(h.ValueAt(5, h.FieldByName("X1").Index()));
-         const double y1 = ValueAsFloat(h.ValueAt(5, h.FieldByName("Y1").Index()));
-         EXPECT_NEAR(check->x, x1 + 10, 0.05);
-         EXPECT_NEAR(check->y, y1 + 20, 0.05);
+         const double north1 = ValueAsFloat(h.ValueAt(5, h.FieldByName("X1").Index()));
+         const double east1 = ValueAsFloat(h.ValueAt(5, h.FieldByName("Y1").Index()));
+         EXPECT_NEAR(check->x, north1 + 10, 0.05);
+         EXPECT_NEAR(check->y, east1 + 20, 0.05);
          EXPECT_EQ(m.index(5, cUyusumlu).data().toString(), QStringLiteral("Kontrol"));
          EXPECT_NEAR(m.index(5, cVX).data().toString().replace(',', '.').toDouble(), check->vx,
                      0.0005);
@@ -242,9 +244,9 @@ TEST_F(TransformViewTest, ResultsSortByAnyColumnNumericallyWithinTheirGroups) {
   TransformResultsModel& m = *view().sonucModel;
   QTreeView& grid = *view().grdSonucHelmert;
   ASSERT_EQ(m.GroupCount(), 4);  // 7, 6, 5 and 4 points
-  const QModelIndex current = grid.currentIndex();
-  const int currentRow = m.TableRow(current);
-  ASSERT_GE(currentRow, 0);
+  grid.setCurrentIndex(m.IndexOfRow(3));
+  const int currentRow = m.TableRow(grid.currentIndex());
+  ASSERT_EQ(currentRow, 3);
   const auto number = [&](const QModelIndex& group, int row, int column) {
     return m.index(row, column, group).data().toString().replace(',', '.').toDouble();
   };
