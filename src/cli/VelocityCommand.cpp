@@ -239,7 +239,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   if (rows == 0) throw Refused("Hiçbir noktanın hızı kestirilemedi");
 
   if (o.out) {
-    CheckTargetFolder(o.out);
+    CheckTargets({&o.out});
     TemporaryWorkbook workbook;
     workbook.Set(sheet.BuildExcelReport());
     CopyFileByStream(workbook.File(), *o.out);
