@@ -578,10 +578,7 @@ void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
   {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) throw FileReadError();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FileReadError();
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileReadError();
+    bytes = ReadTextBytes(file);
   }
   // Everything is read and checked before the table is touched.
   const std::vector<JdfRow> rows = ReadJdfBytes(bytes, t.TableName(), columns);
