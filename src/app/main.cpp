@@ -8,8 +8,11 @@
 
 #include "app/RevevoraApplication.hpp"
 #include "app/TfrmMain.hpp"
+#include "platform/SystemError.hpp"
 
 int main(int argc, char** argv) {
+  // A save into a FIFO whose reader has gone is then reported, not a silent end.
+  revevora::IgnoreBrokenPipeSignal();
   revevora::RevevoraApplication app(argc, argv);
 
   // Qt's own dialog texts (Yes/No, the file dialog) in Turkish, whatever the

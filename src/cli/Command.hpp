@@ -1,10 +1,11 @@
 #pragma once
 // What every command of revevora-cli shares: its exit statuses, the usage error of
 // its arguments, the frame that turns parsing, help and refusals into those
-// statuses, the check of a target's folder and the temporary workbook, so that
-// every command answers a mistake in the same words and leaves nothing behind.
+// statuses, the check of every target before the first is written and the
+// temporary workbook, so that every command answers a mistake in the same words and leaves nothing behind.
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "common/Error.hpp"
 #include "common/Text.hpp"
+#include "platform/FileReplace.hpp"
 
 namespace revevora {
 
@@ -33,14 +35,24 @@ class Refused : public Error {
   using Error::Error;
 };
 
-// A target in a folder that is not there would fail only after other files were
-// written; commands refuse it first, while nothing is.
-inline void CheckTargetFolder(const std::optional<std::filesystem::path>& target) {
-  if (!target) return;
-  const std::filesystem::path folder = target->parent_path();
-  std::error_code ec;
-  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-    throw Refused("'" + PathText(*target) + "' yazılamaz: '" + PathText(folder) + "' klasörü yok");
+// Every file a command writes is checked before the first one is: a target in a
+// folder that is not there, a folder, a device or a read-only file would fail only
+// after other files were written. A refusal leaves none written.
+inline void CheckTargets(
+    std::initializer_list<const std::optional<std::filesystem::path>*> targets) {
+  for (const auto* target : targets) {
+    if (!*target) continue;
+    const std::filesystem::path folder = (*target)->parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+      throw Refused("'" + PathText(**target) + "' yazılamaz: '" + PathText(folder) +
+                    "' klasörü yok");
+    try {
+      CheckWriteTarget(**target);
+    } catch (const FileWriteError& e) {
+      throw Refused(e.what());
+    }
+  }
 }
 
 // A filled workbook in the temporary folder, removed when the command is done with

@@ -234,8 +234,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
                         : "Rapor için ötelenmiş koordinat yok: önce ötelenmelidir (--shift)");
     workbook.Set(sheet.BuildExcelReport(view));
   }
-  CheckTargetFolder(o.out);
-  CheckTargetFolder(o.xlsx);
+  CheckTargets({&o.out, &o.xlsx});
 
   // Everything is checked; now the files.
   if (o.out) sheet.WriteCoordinateFile(*o.out, view);

@@ -131,8 +131,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
     }
   }
 
-  CheckTargetFolder(o.saveJdf);
-  CheckTargetFolder(o.out);
+  CheckTargets({&o.saveJdf, &o.out});
 
   TemporaryWorkbook workbook;
   if (o.form) {

@@ -239,8 +239,7 @@ void EnsureGuiApplication() {
 }
 
 int Run(const Options& o, const std::filesystem::path& programFolder, std::ostream& err) {
-  CheckTargetFolder(o.png);
-  CheckTargetFolder(o.svg);
+  CheckTargets({&o.png, &o.svg});
   CliUserInterface ui(err);
   Program program(ui);
   const Separators sep = o.decimal == ',' ? kTurkishSeparators : kPointSeparators;

@@ -212,7 +212,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   Program program(ui);
   StartCommandLineProgram(program, programFolder,
                           o.decimal == ',' ? kTurkishSeparators : kPointSeparators);
-  for (const auto* file : {&o.dns, &o.dnsReverse, &o.backup, &o.xlsx}) CheckTargetFolder(*file);
+  CheckTargets({&o.dns, &o.dnsReverse, &o.backup, &o.xlsx});
   TransformSheet& sheet = program.Transform();
   if (o.threads) program.Donusum()->SetThreadCount(*o.threads);
   Table& h = program.Db().tbHelmert;

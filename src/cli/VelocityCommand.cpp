@@ -296,7 +296,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   writeCrossValidation();
 
   if (o.out) {
-    CheckTargetFolder(o.out);
+    CheckTargets({&o.out});
     TemporaryWorkbook workbook;
     workbook.Set(sheet.BuildExcelReport());
     CopyFileByStream(workbook.File(), *o.out);

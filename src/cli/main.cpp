@@ -10,6 +10,7 @@
 #include "cli/TransformCommand.hpp"
 #include "cli/VelocityCommand.hpp"
 #include "common/Text.hpp"
+#include "platform/StandardOutput.hpp"
 #include "sheets/Program.hpp"
 #ifdef REVEVORA_CLI_PLOT
 #include "cli/PlotCommand.hpp"
@@ -45,11 +46,28 @@ const char kHelp[] =
     "\n"
     "Çıkış durumu: 0 tamam, 1 girdi reddedildi, 2 kullanım hatası.\n";
 
+int Run(const std::vector<std::string>& args);
+
 }  // namespace
 
+// A table that did not reach standard output whole fails the run, whatever the
+// command said: a script must not go on with a cut table.
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  revevora::UseCheckedStandardOutput();
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::string failure = revevora::StandardOutputFailure(); !failure.empty()) {
+    std::cerr << "Hata: sonuçlar standart çıktıya yazılamadı (" << failure
+              << "); çıktı eksik.\n";
+    std::cerr.flush();
+    return revevora::kExitRefused;
+  }
+  return status;
+}
+
+namespace {
+
+int Run(const std::vector<std::string>& args) {
   if (args.empty()) {
     std::cerr << "revevora-cli: komut gerekli\n" << kHelp;
     return revevora::kExitUsage;
@@ -95,3 +113,5 @@ int main(int argc, char** argv) {
             << "Yardım için: revevora-cli --help\n";
   return revevora::kExitUsage;
 }
+
+}  // namespace

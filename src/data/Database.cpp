@@ -58,16 +58,53 @@ void CreateDatabaseFile(const std::filesystem::path& file) {
   ExecPlain(raw, "PRAGMA user_version = 1");
 }
 
+bool IsBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+std::string InUse(const std::string& file) {
+  return "'" + file +
+         "' veritabanı dosyası başka bir program tarafından kullanılıyor (kilitli). Dosya "
+         "bozuk değil ve ona dokunulmadı; onu kullanan program (ikinci bir pencere, bir "
+         "yedekleme aracı) kapandıktan sonra yeniden deneyin.";
+}
+
+// A statement's failure: in use when another program holds the lock, else damaged.
+[[noreturn]] void RaiseCheckFailure(sqlite3* db, int rc, const std::filesystem::path& file) {
+  if (IsBusy(rc)) throw DatabaseBusyError(InUse(PathText(file)));
+  throw DatabaseError(NotADatabase(file, sqlite3_errmsg(db)));
+}
+
 // quick_check reads every page: a truncated or overwritten file fails it.
 void QuickCheck(sqlite3* db, const std::filesystem::path& file) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) != SQLITE_OK)
-    throw DatabaseError(NotADatabase(file, sqlite3_errmsg(db)));
+  if (const int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+      rc != SQLITE_OK)
+    RaiseCheckFailure(db, rc, file);
   StatementHandle check(stmt);
-  if (sqlite3_step(stmt) != SQLITE_ROW) throw DatabaseError(NotADatabase(file, sqlite3_errmsg(db)));
+  if (const int rc = sqlite3_step(stmt); rc != SQLITE_ROW) RaiseCheckFailure(db, rc, file);
   const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
   if (!answer || std::string(answer) != "ok")
     throw DatabaseError(NotADatabase(file, answer ? answer : "?"));
+}
+
+// A file from outside whose reading would run code of its own: a virtual table
+// (a module's code) or a computed column (an expression evaluated on every read,
+// as costly as its author likes). The program writes neither.
+void RefuseActiveSchema(sqlite3* db, const std::filesystem::path& file) {
+  static constexpr const char* kFinds[][2] = {
+      {"SELECT 1 FROM sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL%' LIMIT 1",
+       "sanal tablo içeriyor"},
+      {"SELECT 1 FROM sqlite_master AS m, pragma_table_xinfo(m.name) AS c WHERE m.type = "
+       "'table' AND c.hidden IN (2, 3) LIMIT 1",
+       "hesaplanan (generated) sütun içeriyor"}};
+  for (const auto& [sql, why] : kFinds) {
+    sqlite3_stmt* stmt = nullptr;
+    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); rc != SQLITE_OK)
+      RaiseCheckFailure(db, rc, file);
+    StatementHandle find(stmt);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) throw DatabaseError(NotADatabase(file, why));
+    if (rc != SQLITE_DONE) RaiseCheckFailure(db, rc, file);
+  }
 }
 
 bool HasHotJournal(const std::filesystem::path& file) {
@@ -78,7 +115,31 @@ bool HasHotJournal(const std::filesystem::path& file) {
 
 }  // namespace
 
-void CheckDatabaseFile(const std::filesystem::path& file) {
+std::string SqliteFileUri(const std::filesystem::path& file, bool immutable) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  if (ec) absolute = file;
+  const std::u8string generic = absolute.generic_u8string();
+  const std::string path(generic.begin(), generic.end());
+  std::string uri = "file:";
+  if (path.empty() || path.front() != '/') uri += '/';
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : path) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+        b == '.' || b == '_' || b == '~' || b == '/') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[b >> 4];
+      uri += kHex[b & 0xF];
+    }
+  }
+  if (immutable) uri += "?mode=ro&immutable=1";
+  return uri;
+}
+
+void CheckDatabaseFile(const std::filesystem::path& file, bool fromOutside) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) throw DatabaseError("'" + PathText(file) + "' dosyası okunamadı: " + ec.message());
@@ -89,12 +150,16 @@ void CheckDatabaseFile(const std::filesystem::path& file) {
   if (std::string(magic, sizeof magic) != std::string("SQLite format 3\0", 16))
     throw DatabaseError(NotADatabase(file, "dosya başlığı tanınmadı"));
   // After a crash a journal holds the pages to restore; only a writing open can
-  // roll it back, so the page check then follows the open (Database::Connect).
-  if (HasHotJournal(file)) return;
+  // roll it back, so the page check then follows the open (Database::Connect). A
+  // file from outside is read as it is: a journal beside it is not ours to apply.
+  if (!fromOutside && HasHotJournal(file)) return;
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(PathText(file).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const int rc = sqlite3_open_v2(SqliteFileUri(file, fromOutside).c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
   if (rc != SQLITE_OK) throw DatabaseError(NotADatabase(file, sqlite3_errmsg(raw)));
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  if (fromOutside) RefuseActiveSchema(raw, file);
   QuickCheck(raw, file);
 }
 
@@ -125,17 +190,21 @@ void Database::Connect() {
     if (!FileExists()) throw DatabaseError("Veritabanı dosyası bulunamadı: " + PathText(fileName_));
     try {
       CheckDatabaseFile(fileName_);
+    } catch (const DatabaseBusyError&) {
+      throw;
     } catch (const DatabaseError& e) {
       RaiseForProgramFile(e);
     }
     recovering = HasHotJournal(fileName_);
-    target = PathText(fileName_);
+    target = SqliteFileUri(fileName_, false);
   }
   sqlite3* raw = nullptr;
   // Only the user-interface thread ever uses the connection, so SQLite's own
-  // locking of every call (ten lock pairs per stored row) buys nothing.
-  const int rc =
-      sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // locking of every call (ten lock pairs per stored row) buys nothing. Every file
+  // is named by its URI, so that no name is ever read as options.
+  const int rc = sqlite3_open_v2(target.c_str(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                                 nullptr);
   if (rc != SQLITE_OK) {
     std::string message = raw ? sqlite3_errmsg(raw) : "bellek yetersiz";
     sqlite3_close_v2(raw);
@@ -146,11 +215,13 @@ void Database::Connect() {
   // Double quotes are text in our dialect; SQLite must never guess.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   try {
     if (recovering) {
       try {
         QuickCheck(db_, fileName_);
+      } catch (const DatabaseBusyError&) {
+        throw;
       } catch (const DatabaseError& e) {
         RaiseForProgramFile(e);
       }
@@ -177,6 +248,9 @@ sqlite3* Database::Handle() const {
 }
 
 void Database::RaiseEngineError(const std::string& sql) const {
+  if (db_ && IsBusy(sqlite3_errcode(db_)))
+    throw DatabaseBusyError(InUse(fileName_.empty() ? std::string("data.abs")
+                                                    : PathText(fileName_)));
   throw DatabaseError(std::string(db_ ? sqlite3_errmsg(db_) : "bağlantı yok") + "\nSQL: " + sql);
 }
 
@@ -188,18 +262,76 @@ void Database::Attach(const std::filesystem::path& file, const std::string& sche
     CheckDatabaseFile(file);
   else
     CreateDatabaseFile(file);
+  AttachUri(SqliteFileUri(file, false), schema);
+}
+
+void Database::AttachFromOutside(const std::filesystem::path& file, const std::string& schema) {
+  CheckSchemaName(schema);
+  Handle();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw DatabaseError("'" + PathText(file) + "' dosyası bulunamadı");
+  CheckDatabaseFile(file, true);
+  AttachUri(SqliteFileUri(file, true), schema);
+}
+
+void Database::AttachUri(const std::string& uri, const std::string& schema) {
   const bool hadBatch = batchOwnsTransaction_;
   if (hadBatch) {  // ATTACH is refused inside a transaction
     ExecPlain(Handle(), "COMMIT");
     batchOwnsTransaction_ = false;
   }
   auto stmt = Prepare(*this, "ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema));
-  BindValue(*this, stmt.get(), 1, PathText(file));
+  BindValue(*this, stmt.get(), 1, uri);
   if (sqlite3_step(stmt.get()) != SQLITE_DONE) RaiseEngineError(sqlite3_sql(stmt.get()));
   stmt.reset();
   if (hadBatch) {
     ExecPlain(db_, "BEGIN");
     batchOwnsTransaction_ = true;
+  }
+}
+
+void Database::CheckTableFromOutside(const std::string& name,
+                                     const std::vector<ColumnDef>& columns,
+                                     const std::string& schema) const {
+  const std::vector<ColumnDef> declared = TableColumns(name, schema);
+  for (const ColumnDef& column : columns) {
+    const ColumnDef* found = nullptr;
+    for (const ColumnDef& d : declared)
+      if (SameIgnoringAsciiCase(d.name, column.name)) found = &d;
+    const std::string where = "'" + name + "' tablosunun '" + column.name + "' sütunu";
+    if (!found) throw DatabaseError(where + " yok");
+    if (found->type != column.type || found->size != column.size)
+      throw DatabaseError(where + " programın yazdığı türde değil");
+    // Which values fit, by the storage class SQLite reports, never by conversion.
+    const std::string c = QuoteIdentifier(column.name);
+    std::string fits;
+    switch (column.type) {
+      case FieldType::Integer:
+      case FieldType::AutoInc:
+        fits = "typeof(" + c + ") = 'integer' AND " + c + " BETWEEN -2147483648 AND 2147483647";
+        break;
+      case FieldType::Boolean:
+        fits = "typeof(" + c + ") = 'integer' AND " + c + " IN (0, 1)";
+        break;
+      case FieldType::Float:
+        fits = "typeof(" + c + ") IN ('integer', 'real') AND abs(" + c +
+               ") <= 1.7976931348623157e308";
+        break;
+      case FieldType::Text:
+        fits = "typeof(" + c + ") = 'text' AND length(" + c + ") <= " +
+               std::to_string(column.size);
+        break;
+      case FieldType::Memo:
+        fits = "typeof(" + c + ") = 'text'";
+        break;
+    }
+    auto stmt = Prepare(*this, "SELECT 1 FROM " + QuoteIdentifier(schema) + "." +
+                                   QuoteIdentifier(name) + " WHERE NOT (" + c + " IS NULL OR (" +
+                                   fits + ")) LIMIT 1");
+    const int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) throw DatabaseError(where + " uygun olmayan bir değer tutuyor");
+    if (rc != SQLITE_DONE) RaiseEngineError(sqlite3_sql(stmt.get()));
   }
 }
 

@@ -28,6 +28,17 @@ class DatabaseError : public Error {
   using Error::Error;
 };
 
+// The file is locked by another program (a second window, a backup tool) beyond
+// the wait of kBusyTimeoutMs: in use, not damaged.
+class DatabaseBusyError : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
+// How long a statement waits for another program's lock on a file before it is
+// reported as in use.
+inline constexpr int kBusyTimeoutMs = 3000;
+
 class Database {
  public:
   Database();
@@ -53,6 +64,20 @@ class Database {
   // Attaches a second database file under `schema` (letters, digits, '_'). A
   // missing file is created; an existing one is checked as in Connect.
   void Attach(const std::filesystem::path& file, const std::string& schema);
+
+  // Attaches an existing file that comes from outside (a backup) under `schema`,
+  // read-only and immutable: no journal beside it is rolled back into it, nothing
+  // beside it is created or changed, and the file is never written. It is first
+  // checked as CheckDatabaseFile does for such a file.
+  void AttachFromOutside(const std::filesystem::path& file, const std::string& schema);
+
+  // Checks a table of a file from outside against the columns the program writes
+  // to it: every one is there, declared as the program declares it, and each value
+  // fits its column (an integer within 32 bits, a truth value 0 or 1, a finite
+  // number, a text within its length, NULL). Columns the program does not write
+  // are ignored. Raises DatabaseError naming the table and the column.
+  void CheckTableFromOutside(const std::string& name, const std::vector<ColumnDef>& columns,
+                             const std::string& schema) const;
   void Detach(const std::string& schema);
 
   // Whether `schema` ("main", "MEMORY", "XX"; case-insensitive) has a table `name`
@@ -109,6 +134,8 @@ class Database {
   [[noreturn]] void RaiseEngineError(const std::string& sql) const;
 
  private:
+  void AttachUri(const std::string& uri, const std::string& schema);
+
   sqlite3* db_ = nullptr;  // owned; closed in Disconnect
   std::filesystem::path fileName_;
   int openDataSets_ = 0;
@@ -131,7 +158,15 @@ class Transaction {
 };
 
 // Checks that `file` is a readable, undamaged SQLite database without writing to
-// it; raises DatabaseError with a Turkish message otherwise.
-void CheckDatabaseFile(const std::filesystem::path& file);
+// it; raises DatabaseError with a Turkish message otherwise, DatabaseBusyError when
+// another program holds it locked. A file from outside is opened immutable and is
+// refused when a table of it is virtual or has computed (generated) columns, which
+// reading it would run; the page check never evaluates them.
+void CheckDatabaseFile(const std::filesystem::path& file, bool fromOutside = false);
+
+// The URI by which SQLite opens `file` (every byte that is not a letter, digit,
+// "-._~/" percent-escaped, so that "?", "#" and "%" in a name are the name's),
+// read-only and immutable with `immutable`.
+std::string SqliteFileUri(const std::filesystem::path& file, bool immutable);
 
 }  // namespace revevora

@@ -59,4 +59,16 @@ const std::vector<ColumnDef>& HelmertSonuc2DColumns() {
   return columns;
 }
 
+const std::vector<ColumnDef>& CompareParamTbColumns() {
+  static const std::vector<ColumnDef> columns = {
+      Text("ComponentName", 64), Boolean("CheckedProp"), Boolean("IsChecked"),
+      Boolean("TextProp"),       Text("Text", 64),       Boolean("Enabled")};
+  return columns;
+}
+
+const std::vector<ColumnDef>& SonDonusumColumns() {
+  static const std::vector<ColumnDef> columns = {Integer("Tur")};
+  return columns;
+}
+
 }  // namespace revevora

@@ -14,4 +14,10 @@ const std::vector<ColumnDef>& SonucColumns();           // SONUC (estimation rep
 const std::vector<ColumnDef>& Helmert2DColumns();       // HELMERT2D (transformation points)
 const std::vector<ColumnDef>& HelmertSonuc2DColumns();  // HELMERTSONUC2D (solutions)
 
+// The two tables a transformation backup holds besides HELMERT2D and
+// HELMERTSONUC2D, as HelmertTbCreate.SQL declares them: what a backup read from
+// outside is checked against.
+const std::vector<ColumnDef>& CompareParamTbColumns();  // CompareParamTb (criteria)
+const std::vector<ColumnDef>& SonDonusumColumns();      // SonDonusum (the kind)
+
 }  // namespace revevora

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <system_error>
 
 #include "common/Text.hpp"
+#include "platform/SystemError.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -21,27 +23,7 @@
 namespace revevora {
 namespace {
 
-std::string Reason(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return "erişim izni yok";
-    case EROFS:
-      return "dosya sistemi salt okunur";
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return "diskte yer kalmadı";
-    case ENOENT:
-    case ENOTDIR:
-      return "klasör bulunamadı";
-    case EISDIR:
-      return "bu adda bir klasör var";
-    default:
-      return "sistem hatası " + std::to_string(error);
-  }
-}
+std::string Reason(int error) { return SystemErrorReason(error); }
 
 [[noreturn]] void Fail(const std::filesystem::path& target, const std::string& reason) {
   throw FileWriteError("'" + PathText(target) + "' dosyası yazılamadı (" + reason +
@@ -141,18 +123,181 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Where a save's bytes go: a regular file replaced whole (`file`, links followed),
+// or a stream written through (`stream`, an open descriptor owned here).
+struct Destination {
+  std::filesystem::path file;
+  int stream = -1;
+};
+
+#ifdef _WIN32
+
+// Windows has no FIFOs or device names a user would give as an output file;
+// a folder is refused, anything else is replaced as a file.
+Destination Resolve(const std::filesystem::path& target, bool /*open*/) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(target, ec)) Fail(target, Reason(EISDIR));
+  return {target, -1};
+}
+
+#else
+
+// The standard streams by name: a user who writes "--out /dev/stdout" means the
+// stream the program was given, whatever it is (a pipe, a terminal, a file the
+// shell opened), never a file put in its place.
+int StandardStreamNumber(const std::filesystem::path& target) {
+  const std::string name = target.string();
+  if (name == "/dev/stdout") return 1;
+  if (name == "/dev/stderr") return 2;
+  for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.size() - prefix.size() <= 6 &&
+        name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+      return std::stoi(name.substr(prefix.size()));
+  }
+  return -1;
+}
+
+// The file a chain of symbolic links ends at (it may not exist yet: a dangling
+// link names the file to create).
+std::filesystem::path FollowLinks(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  fs::path at = target;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path next = fs::read_symlink(at, ec);
+    if (ec) Fail(target, Reason(ec.value()));
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  Fail(target, Reason(ELOOP));
+}
+
+bool IsNullDevice(const struct stat& st) {
+  struct stat null {};
+  return ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && null.st_rdev == st.st_rdev;
+}
+
+// A terminal by its name: other character devices are never opened, since
+// opening some of them (a watchdog, a tape) already acts.
+bool IsTerminalName(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::string name = std::filesystem::canonical(file, ec).string();
+  return !ec && (name == "/dev/tty" || name.rfind("/dev/pts/", 0) == 0);
+}
+
+// Opens a FIFO or terminal for writing without waiting: a FIFO nobody reads would
+// otherwise block the program for ever. Then blocking, so that a slow reader is
+// waited for rather than refused.
+int OpenStream(const std::filesystem::path& target, const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) Fail(target, Reason(errno));
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(fd);
+    Fail(target, Reason(error));
+  }
+  return fd;
+}
+
+// What `target` names, refusing what is no file to save: a folder, a block or
+// character device other than the null device and a terminal, a socket. With
+// `open`, a stream is opened (a FIFO nobody reads is refused); without, nothing
+// is opened, so that a check leaves a FIFO's reader waiting for the real write.
+Destination Resolve(const std::filesystem::path& target, bool open) {
+  if (const int number = StandardStreamNumber(target); number >= 0) {
+    if (::fcntl(number, F_GETFD) < 0) Fail(target, "standart akış açık değil");
+    if (!open) return {{}, -1};
+    const int fd = ::fcntl(number, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0) Fail(target, Reason(errno));
+    return {{}, fd};
+  }
+  const std::filesystem::path file = FollowLinks(target);
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {file, -1};
+    Fail(target, Reason(errno));
+  }
+  if (S_ISREG(st.st_mode)) return {file, -1};
+  if (S_ISDIR(st.st_mode)) Fail(target, Reason(EISDIR));
+  if (S_ISFIFO(st.st_mode) || (S_ISCHR(st.st_mode) && (IsNullDevice(st) || IsTerminalName(file))))
+    return {{}, open ? OpenStream(target, file) : -1};
+  if (S_ISSOCK(st.st_mode)) Fail(target, "bir soket; üzerine dosya yazılmaz");
+  Fail(target, "bir aygıt; üzerine dosya yazılmaz");
+}
+
+#endif
+
+[[noreturn]] void FailStream(const std::filesystem::path& target, const std::string& reason) {
+  throw FileWriteError("'" + PathText(target) + "' yazılamadı (" + reason + ").");
+}
+
+// A stream takes the bytes as they come; there is nothing to replace. A writer
+// that needs a name fills a private file in the temporary folder first.
+void WriteThrough(const std::filesystem::path& target, int fd,
+                  const std::function<void(int fd)>& fillFd,
+                  const std::function<void(const std::filesystem::path&)>& fillPath) {
+  namespace fs = std::filesystem;
+  fs::path staged;
+  const auto cleanUp = [&] {
+    CloseQuietly(fd);
+    std::error_code ignored;
+    if (!staged.empty()) fs::remove(staged, ignored);
+  };
+  try {
+    if (fillFd) {
+      fillFd(fd);
+    } else {
+      for (int attempt = 0; staged.empty(); ++attempt) {
+        const fs::path name =
+            fs::temp_directory_path() / (".revevora." + RandomSuffix() + ".yaziliyor");
+        const int tmp = OpenExclusive(name, 0600);
+        if (tmp >= 0) {
+          CloseQuietly(tmp);
+          staged = name;
+        } else if (tmp != -EEXIST || attempt >= 100) {
+          throw Error(Reason(-tmp));
+        }
+      }
+      fillPath(staged);
+      std::ifstream in(staged, std::ios::binary);
+      std::string chunk(1 << 16, '\0');
+      while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        if (!WriteAll(fd, std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount()))))
+          throw Error(Reason(errno));
+      }
+      if (in.bad()) throw Error("ara dosya okunamadı");
+    }
+  } catch (const Error& error) {
+    cleanUp();
+    FailStream(target, error.what());
+  } catch (...) {
+    cleanUp();
+    throw;
+  }
+  cleanUp();
+}
+
 // `fill` writes through the open descriptor or, when it needs a path, closes it
 // first and writes by name.
 void Replace(const std::filesystem::path& target, const std::function<void(int fd)>& fillFd,
              const std::function<void(const std::filesystem::path&)>& fillPath) {
   namespace fs = std::filesystem;
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const Destination destination = Resolve(target, true);
+  if (destination.stream >= 0) {
+    WriteThrough(target, destination.stream, fillFd, fillPath);
+    return;
+  }
+  // A link given as the target stays a link: the file it names is replaced.
+  const fs::path& file = destination.file;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
 
   // The new file keeps the old one's permission bits; a new file gets the usual
   // 0644, less the umask.
   int mode = 0644;
   std::error_code ec;
-  const fs::file_status old = fs::status(target, ec);
+  const fs::file_status old = fs::status(file, ec);
   if (!ec && fs::exists(old)) {
     if (fs::is_directory(old)) Fail(target, Reason(EISDIR));
     const fs::perms bits = old.permissions();
@@ -173,7 +318,7 @@ void Replace(const std::filesystem::path& target, const std::function<void(int f
   int fd = -1;
   for (int attempt = 0;; ++attempt) {
     std::string name = ".";
-    name += target.filename().string();
+    name += file.filename().string();
     name += '.';
     name += RandomSuffix();
     name += ".yaziliyor";
@@ -215,7 +360,7 @@ void Replace(const std::filesystem::path& target, const std::function<void(int f
     removePartial();
     throw;
   }
-  if (const int error = RenameOver(partial, target); error != 0) {
+  if (const int error = RenameOver(partial, file); error != 0) {
     removePartial();
     Fail(target, Reason(error));
   }
@@ -236,6 +381,24 @@ void ReplaceFileContents(const std::filesystem::path& target, std::string_view b
         if (!WriteAll(fd, bytes)) throw Error(Reason(errno));
       },
       nullptr);
+}
+
+void CheckWriteTarget(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  const Destination destination = Resolve(target, false);
+  if (destination.file.empty()) return;  // a stream: its reader is known at the write
+  const fs::path& file = destination.file;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) Fail(target, Reason(ENOENT));
+  const fs::file_status old = fs::status(file, ec);
+  if (!ec && fs::exists(old) &&
+      (old.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                            fs::perms::others_write)) == fs::perms::none)
+    Fail(target, "dosya salt okunur");
+#ifndef _WIN32
+  if (::access(folder.c_str(), W_OK) != 0) Fail(target, Reason(errno));
+#endif
 }
 
 bool CreateFileExclusively(const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
 #include "pointfiles/PointFile.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -35,24 +36,60 @@ constexpr std::array<std::uint16_t, 128> kCp1254High = {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-std::string ReadBytes(const std::filesystem::path& file) {
+std::string MiB(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+}  // namespace
+
+FileReadError::FileReadError() : Error(kFileReadMessage) {}
+
+FileReadError::FileReadError(const std::string& what) : Error(what) {}
+
+std::string ReadTextBytes(const std::filesystem::path& file, std::size_t maxBytes) {
   std::error_code ec;
   // A directory opens as a stream on POSIX systems but reads nothing.
   if (std::filesystem::is_directory(file, ec)) throw FileReadError();
   std::ifstream in(file, std::ios::binary);
   if (!in) throw FileReadError();
   std::string bytes;
+  // A file of known size is held in one block; a stream grows as it comes.
+  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > 0)
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxBytes) + 1));
   std::array<char, 1 << 16> chunk;
+  std::size_t line = 1, lineBytes = 0;
+  bool afterCr = false;
   while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    std::size_t n = static_cast<std::size_t>(in.gcount());
+    bool zero = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = chunk[i];
+      if (c == '\0') {
+        n = i + 1;
+        zero = true;
+        break;
+      }
+      if (c == '\n') {
+        if (!afterCr) ++line;
+        lineBytes = 0;
+      } else if (c == '\r') {
+        ++line;
+        lineBytes = 0;
+      } else if (++lineBytes > kMaxLineBytes) {
+        throw FileReadError("Dosyanın " + std::to_string(line) + ". satırı " +
+                            std::to_string(kMaxLineBytes >> 10) +
+                            " KiB'tan uzun; bu bir metin dosyası değil ya da bozuk. Dosya "
+                            "okunmadı.");
+      }
+      afterCr = c == '\r';
+    }
+    if (bytes.size() + n > maxBytes)
+      throw FileReadError("Dosya " + MiB(maxBytes) +
+                          "'tan büyük; bu kadar büyük bir dosya okunmaz. Dosya okunmadı.");
+    bytes.append(chunk.data(), n);
+    if (zero) return bytes;
   }
   if (in.bad()) throw FileReadError();
   return bytes;
 }
-
-}  // namespace
-
-FileReadError::FileReadError() : Error(kFileReadMessage) {}
 
 std::string DecodeText(std::string_view bytes) {
   if (IsValidUtf8(bytes)) {
@@ -99,7 +136,7 @@ std::string WindowsTextBytes(std::string_view utf8) {
 }
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-  std::string bytes = ReadBytes(file);
+  std::string bytes = ReadTextBytes(file);
   if (const auto zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
   const std::string text = DecodeText(bytes);
   std::string().swap(bytes);

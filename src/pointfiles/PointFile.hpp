@@ -6,6 +6,7 @@
 // (a leading UTF-8 byte order mark is dropped), otherwise the Turkish Windows
 // code page 1254, so that point names with Turkish letters written on Windows
 // come through. Inside the program all text is UTF-8.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,11 +16,30 @@
 
 namespace revevora {
 
-// A file that cannot be read: missing, no access, a directory, a read fault.
+// A file that cannot be read: missing, no access, a directory, a read fault, or
+// beyond the bounds below.
 class FileReadError : public Error {
  public:
   FileReadError();
+  explicit FileReadError(const std::string& what);
 };
+
+// The bounds of a text file the program reads (point files, Jdf files). A point
+// line is under 200 bytes and a million points under 100 MiB, so a sane file is
+// far below both; beyond them it is refused with a message as soon as the bound is
+// passed, so that an endless or huge stream (/dev/urandom, a FIFO that never
+// ends, a disk image chosen by mistake) ends within seconds and never holds more
+// than the bound in memory.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;  // 256 MiB
+inline constexpr std::size_t kMaxLineBytes = std::size_t{64} << 10;       // 64 KiB
+
+// The file's bytes up to its first zero byte, which is kept as the last byte when
+// there is one; nothing after it is read (so /dev/zero ends at once). Throws
+// FileReadError for a file that cannot be read, one longer than `maxBytes` and
+// one with a line (ended by LF, CR or CR LF) longer than kMaxLineBytes, naming
+// the bound and the line.
+std::string ReadTextBytes(const std::filesystem::path& file,
+                          std::size_t maxBytes = kMaxTextFileBytes);
 
 // The message of FileReadError, as the program shows it.
 inline constexpr const char* kFileReadMessage =
@@ -27,7 +47,7 @@ inline constexpr const char* kFileReadMessage =
 
 // The file's lines, decoded to UTF-8. Lines are split at LF, at CR and at CR LF;
 // a last line without an ending counts; an empty file gives no lines. Line
-// endings are not part of the lines. Throws FileReadError.
+// endings are not part of the lines. Throws FileReadError (see ReadTextBytes).
 std::vector<std::string> ReadLines(const std::filesystem::path& file);
 
 // bytes decoded to UTF-8: returned as they are when they are valid UTF-8 (without

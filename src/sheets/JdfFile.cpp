@@ -268,10 +268,28 @@ std::string WriteJdfBytes(const std::string& tableName, const std::vector<Column
 
 std::vector<JdfRow> ReadJdfBytes(std::string_view bytes, const std::string& tableName,
                                  const std::vector<ColumnDef>& columns) {
-  if (const auto zero = bytes.find('\0'); zero != std::string_view::npos)
-    bytes = bytes.substr(0, zero);
-  const std::string text = DecodeText(bytes);
-  return Reader(text, tableName, columns).ReadAll();
+  const auto zero = bytes.find('\0');
+  const std::string text = DecodeText(bytes.substr(0, zero));
+  std::vector<JdfRow> rows = Reader(text, tableName, columns).ReadAll();
+  if (zero == std::string_view::npos) return rows;
+  // A save never writes a zero byte; zeros are what a crash leaves where the end
+  // of the file had not reached the disk. What stands before them read well, but
+  // it is not the file that was saved.
+  int line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  std::string shown = text.substr(lineStart, kShownLineLength);
+  while (!shown.empty() && !IsValidUtf8(shown)) shown.pop_back();
+  throw JdfRefusedError(line, std::to_string(line) +
+                                  ". satır kabul edilmedi (dosya burada sıfır baytlarla "
+                                  "kesiliyor; kaydı yarım kalmış olabilir, hiçbir satırı "
+                                  "yüklenmedi): " +
+                                  shown);
 }
 
 }  // namespace revevora

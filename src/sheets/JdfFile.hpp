@@ -52,8 +52,10 @@ std::string WriteJdfBytes(const std::string& tableName, const std::vector<Column
 // A number as the file writes it.
 std::string JdfNumberText(double value);
 
-// The rows of a file's bytes (UTF-8 or Windows-1254; a zero byte ends the text).
-// Throws JdfRefusedError.
+// The rows of a file's bytes (UTF-8 or Windows-1254). A zero byte refuses the
+// whole file at the line it stands on (or at an earlier line that does not read):
+// it is what a crash leaves at the end of a file not yet on the disk, and the
+// part before it is not loaded. Throws JdfRefusedError.
 std::vector<JdfRow> ReadJdfBytes(std::string_view bytes, const std::string& tableName,
                                  const std::vector<ColumnDef>& columns);
 

@@ -33,6 +33,10 @@ namespace revevora {
 namespace {
 
 constexpr long double kDegree = std::numbers::pi_v<long double> / 180.0L;
+// Rows of a Jdf file inserted per prepared batch: enough to keep the statement
+// prepared once per thousands of rows, few enough that the parameters of a large
+// file are never all held at once.
+constexpr std::size_t kInsertSlice = 4096;
 
 bool Editing(const Table& table) {
   return table.State() == TableState::Edit || table.State() == TableState::Insert;
@@ -590,17 +594,14 @@ void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
   Database& db = program_.Db().db;
   const std::vector<ColumnDef> columns = db.TableColumns(t.TableName(), t.Schema());
 
-  std::string bytes;
+  // Everything is read and checked before the table is touched; the bytes and
+  // their text are let go once the rows are read.
+  std::vector<JdfRow> rows;
   {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) throw FileReadError();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FileReadError();
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileReadError();
+    rows = ReadJdfBytes(ReadTextBytes(file), t.TableName(), columns);
   }
-  // Everything is read and checked before the table is touched.
-  const std::vector<JdfRow> rows = ReadJdfBytes(bytes, t.TableName(), columns);
 
   if (Editing(t)) t.Cancel();
   {
@@ -624,15 +625,20 @@ void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
         marks += ParamName(i);
       }
       sql += ") VALUES (" + marks + ")";
-      batch.clear();
-      for (std::size_t r = first; r < last; ++r) {
-        Params params;
-        params.reserve(rows[r].values.size());
-        for (std::size_t i = 0; i < rows[r].values.size(); ++i)
-          params.emplace_back(ParamName(i), rows[r].values[i]);
-        batch.push_back(std::move(params));
+      // In slices, each row's values moved out of it: the file's values are held
+      // once, not once more as parameters.
+      for (std::size_t from = first; from < last; from += kInsertSlice) {
+        batch.clear();
+        for (std::size_t r = from; r < last && r < from + kInsertSlice; ++r) {
+          Params params;
+          params.reserve(rows[r].values.size());
+          for (std::size_t i = 0; i < rows[r].values.size(); ++i)
+            params.emplace_back(ParamName(i), std::move(rows[r].values[i]));
+          std::vector<Value>().swap(rows[r].values);
+          batch.push_back(std::move(params));
+        }
+        db.ExecSQLForEach(sql, batch);
       }
-      db.ExecSQLForEach(sql, batch);
       first = last;
     }
     transaction.Commit();

@@ -3,10 +3,15 @@
 //
 // A backup is built in a database file of its own in the temporary folder and
 // copied over the target only when every step succeeded, so a failed save leaves
-// the old backup (or no file) and is reported, never a half-written file. A
-// backup is read only after it has been checked (all four tables, a known kind)
-// and its tables are copied in one transaction, so a refused file changes
-// nothing.
+// the old backup (or no file) and is reported, never a half-written file.
+//
+// A backup to restore comes from outside (another computer, a mail, a hand that
+// edited it), so it is read as untrusted: attached read-only and immutable (never
+// written, no journal beside it applied), refused when it has a virtual table or a
+// computed column, and only the tables and columns the save writes are read, by
+// name, after every value was checked against its column (an ID beyond 32 bits
+// is refused, not cut). Views, triggers and other columns are never read. Its
+// tables are copied in one transaction, so a refused file changes nothing.
 #include <cmath>
 #include <optional>
 #include <system_error>
@@ -16,6 +21,7 @@
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
+#include "data/Schema.hpp"
 #include "data/Table.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "platform/FileLock.hpp"
@@ -53,8 +59,12 @@ void PostPending(Table& table) {
 // Detaches the backup when the scope ends, also on failure.
 class Attached {
  public:
-  Attached(Database& db, const std::filesystem::path& file) : db_(db) {
-    db_.Attach(file, kBackupSchema);
+  enum Access { kWrite, kReadFromOutside };
+  Attached(Database& db, const std::filesystem::path& file, Access access) : db_(db) {
+    if (access == kWrite)
+      db_.Attach(file, kBackupSchema);
+    else
+      db_.AttachFromOutside(file, kBackupSchema);
   }
   ~Attached() {
     try {
@@ -68,6 +78,15 @@ class Attached {
  private:
   Database& db_;
 };
+
+// Copies the named columns of a backup's table into the working table of the same
+// name; other columns of the file are never read.
+std::string CopyByName(const std::string& table, const std::vector<ColumnDef>& columns) {
+  std::string names;
+  for (const ColumnDef& c : columns) names += (names.empty() ? "" : ", ") + c.name;
+  return "INSERT INTO MEMORY " + table + " (" + names + ") SELECT " + names + " FROM " + table +
+         ";";
+}
 
 std::string RightAligned(const std::string& text, std::size_t width) {
   const std::size_t chars = CodePointCount(text);
@@ -243,7 +262,7 @@ void TransformSheet::SaveBackup(const std::filesystem::path& file) {
     }
   } cleanup{reserved, work};
   {
-    Attached attached(db, work);
+    Attached attached(db, work, Attached::kWrite);
     Transaction transaction(db);
     db.ExecScriptFile(script, kBackupSchema);
     SaveControlStates(db, kBackupSchema);
@@ -273,11 +292,22 @@ void TransformSheet::LoadBackup(const std::filesystem::path& file) {
   Table& s = Sonuc();
   PostPending(h);
   PostPending(s);
-  Attached attached(db, file);
-  for (const char* table : {"HELMERT2D", "HELMERTSONUC2D", "SonDonusum", "CompareParamTb"}) {
+  Attached attached(db, file, Attached::kReadFromOutside);
+  const std::pair<const char*, const std::vector<ColumnDef>*> tables[] = {
+      {"HELMERT2D", &Helmert2DColumns()},
+      {"HELMERTSONUC2D", &HelmertSonuc2DColumns()},
+      {"SonDonusum", &SonDonusumColumns()},
+      {"CompareParamTb", &CompareParamTbColumns()}};
+  for (const auto& [table, columns] : tables) {
     if (!db.TableExists(table, kBackupSchema))
       throw Error("'" + PathText(file) + "' bir dönüşüm yedeği değil: " + table +
                   " tablosu yok. Hiçbir şey yüklenmedi.");
+    try {
+      db.CheckTableFromOutside(table, *columns, kBackupSchema);
+    } catch (const DatabaseError& e) {
+      throw Error("'" + PathText(file) + "' bir dönüşüm yedeği olarak okunamadı: " + e.what() +
+                  ". Hiçbir şey yüklenmedi.");
+    }
   }
   int tur = 0;
   {
@@ -306,11 +336,10 @@ void TransformSheet::LoadBackup(const std::filesystem::path& file) {
     } back{scrollOff_, off};
     try {
       Transaction transaction(db);
-      db.ExecSQL(
-          "DELETE FROM MEMORY HELMERT2D;INSERT INTO MEMORY HELMERT2D (SELECT * FROM "
-          "HELMERT2D);DELETE FROM MEMORY HELMERTSONUC2D;INSERT INTO MEMORY HELMERTSONUC2D "
-          "(SELECT * FROM HELMERTSONUC2D);",
-          {}, kBackupSchema);
+      db.ExecSQL("DELETE FROM MEMORY HELMERT2D;" + CopyByName("HELMERT2D", Helmert2DColumns()) +
+                     "DELETE FROM MEMORY HELMERTSONUC2D;" +
+                     CopyByName("HELMERTSONUC2D", HelmertSonuc2DColumns()),
+                 {}, kBackupSchema);
       transaction.Commit();
     } catch (const Error& e) {
       h.Refresh();

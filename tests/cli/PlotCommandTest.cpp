@@ -106,7 +106,12 @@ TEST_F(PlotCommandTest, RefusesBadInputAndWritesNothing) {
        1,
        "Dosyada okunabilecek nokta satırı yok"},
       {{"plot", "--mode", "1", "--tutga", "@t.txt", "--png", "@yok/a.png"}, 1, "klasörü yok"},
+      // Both targets are checked before the first is written.
+      {{"plot", "--mode", "1", "--tutga", "@t.txt", "--png", "@a.png", "--svg", "@klasor"},
+       1,
+       "bu adda bir klasör var"},
   };
+  fs::create_directories(folder / "klasor");
   for (const Case& c : cases) {
     const Result r = Exec(c.args);
     EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;

@@ -1,11 +1,13 @@
 // The program's database file and start-up tables, on temporary program folders
 // holding copies of the scripts that ship with the program.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
@@ -238,6 +240,49 @@ TEST_F(ProgramDatabaseTest, FileLeftMidTransactionByACrashIsRecoveredNotRefused)
   p.DbFilecontrol(crashed);
   p.CreateAndOpenTables();
   EXPECT_TRUE(p.tbGorevliler.IsEmpty()) << "the unfinished transaction was rolled back";
+  EXPECT_TRUE(p.tbElipsoid.Locate("ADI", std::string("GRS80")));
+}
+
+// A data.abs that another program holds locked (a second window, a backup tool) is
+// in use, not damaged: the start waits for the lock, says so when the wait runs
+// out, and leaves the file as it was; a lock let go within the wait is waited for.
+TEST_F(ProgramDatabaseTest, LockedFileIsInUseNotDamaged) {
+  {
+    ProgramDatabase p;
+    p.DbFilecontrol(folder);
+    p.CreateAndOpenTables();
+  }
+  const std::string bytes = ReadBytes(folder / "data.abs");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "data.abs").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  try {
+    ProgramDatabase p;
+    p.DbFilecontrol(folder);
+    p.CreateAndOpenTables();
+    ADD_FAILURE() << "opened a locked file";
+  } catch (const DatabaseBusyError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("başka bir program tarafından kullanılıyor"), std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("geçerli bir veritabanı dosyası değil"), std::string::npos) << message;
+    EXPECT_EQ(message.find("taşıyıp"), std::string::npos) << message;
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "not reported as in use: " << e.what();
+  }
+  EXPECT_EQ(ReadBytes(folder / "data.abs"), bytes);
+
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  ProgramDatabase p;
+  EXPECT_NO_THROW({
+    p.DbFilecontrol(folder);
+    p.CreateAndOpenTables();
+  });
+  release.join();
+  sqlite3_close(other);
   EXPECT_TRUE(p.tbElipsoid.Locate("ADI", std::string("GRS80")));
 }
 

@@ -3,9 +3,13 @@
 #include "platform/FileReplace.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -104,13 +108,125 @@ TEST_F(FileReplaceTest, PlantedLinksAreNeverWrittenThrough) {
   EXPECT_EQ(Read(target), "yeni");
   EXPECT_EQ(Read(victim), "dokunulmamalı");
 
-  // A target that is itself a link is replaced by a file; the file linked to stays.
-  const fs::path linked = folder_ / "bag.txt";
-  fs::create_symlink(victim, linked);
-  ReplaceFileContents(linked, "yeni");
-  EXPECT_FALSE(fs::is_symlink(linked));
-  EXPECT_EQ(Read(linked), "yeni");
-  EXPECT_EQ(Read(victim), "dokunulmamalı");
+}
+
+// A link the user names as the target is followed: the file it ends at is
+// replaced whole and keeps its bits, the links stay links, and a dangling link
+// names the file to create.
+TEST_F(FileReplaceTest, LinkedTargetIsWrittenThroughToTheFileItNames) {
+  fs::create_directories(folder_ / "gercek");
+  const fs::path real = folder_ / "gercek" / "koord.txt";
+  Write(real, "eski");
+  fs::permissions(real, fs::perms(0640));
+  fs::create_symlink("gercek/koord.txt", folder_ / "bag.txt");
+  fs::create_symlink(folder_ / "bag.txt", folder_ / "bagin-bagi.txt");
+  ReplaceFileContents(folder_ / "bagin-bagi.txt", "yeni");
+  EXPECT_TRUE(fs::is_symlink(folder_ / "bag.txt"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "bagin-bagi.txt"));
+  EXPECT_EQ(Read(real), "yeni");
+  EXPECT_EQ(Mode(real), 0640u);
+  EXPECT_TRUE(Others({"gercek", "bag.txt", "bagin-bagi.txt"}).empty());
+
+  fs::create_symlink("gercek/yeni.txt", folder_ / "sarkik");
+  ReplaceFile(folder_ / "sarkik", [](const fs::path& partial) { Write(partial, "ilk"); });
+  EXPECT_TRUE(fs::is_symlink(folder_ / "sarkik"));
+  EXPECT_EQ(Read(folder_ / "gercek" / "yeni.txt"), "ilk");
+
+  fs::create_symlink("dongu-b", folder_ / "dongu-a");
+  fs::create_symlink("dongu-a", folder_ / "dongu-b");
+  EXPECT_THROW(ReplaceFileContents(folder_ / "dongu-a", "x"), FileWriteError);
+  EXPECT_TRUE(fs::is_symlink(folder_ / "dongu-a"));
+}
+
+// A FIFO is written through, by either kind of writer, and stays a FIFO; one that
+// nobody reads is refused at once instead of blocking the program.
+TEST_F(FileReplaceTest, FifoIsWrittenThroughAndNeverWaitedOn) {
+  const fs::path fifo = folder_ / "boru";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  try {
+    ReplaceFileContents(fifo, "x");
+    ADD_FAILURE() << "a FIFO without a reader was written";
+  } catch (const FileWriteError& error) {
+    EXPECT_NE(std::string(error.what()).find("okuyan bir program yok"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ReplaceFileContents(fifo, "bir ");
+  ReplaceFile(fifo, [](const fs::path& partial) { Write(partial, "iki"); });
+  char buffer[64] = {};
+  const long n = ::read(reader, buffer, sizeof buffer);
+  ::close(reader);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "bir iki");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(Others({"boru"}).empty());
+}
+
+// A socket or a device is never replaced by a file; the null device is written
+// through.
+TEST_F(FileReplaceTest, SocketsAndDevicesAreNeverReplaced) {
+  const fs::path socketPath = folder_ / "soket";
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    fs::path target;
+    const char* reason;
+  };
+  for (const Case& c : {Case{socketPath, "bir soket"}, Case{"/dev/full", "bir aygıt"},
+                        Case{"/dev/zero", "bir aygıt"}}) {
+    for (const bool check : {true, false}) {
+      try {
+        if (check)
+          CheckWriteTarget(c.target);
+        else
+          ReplaceFileContents(c.target, "x");
+        ADD_FAILURE() << c.target;
+      } catch (const FileWriteError& error) {
+        EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+      }
+    }
+  }
+  ::close(s);
+  EXPECT_TRUE(fs::is_socket(socketPath));
+  EXPECT_TRUE(Others({"soket"}).empty());
+  ReplaceFileContents("/dev/null", "x");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// The check before a command's first write finds what the write would refuse,
+// and writes, creates and opens nothing.
+TEST_F(FileReplaceTest, CheckFindsEachRefusalWithoutWriting) {
+  fs::create_directories(folder_ / "klasor");
+  Write(folder_ / "kilitli.txt", "k");
+  fs::permissions(folder_ / "kilitli.txt", fs::perms(0444));
+  Write(folder_ / "var.txt", "v");
+  ASSERT_EQ(::mkfifo((folder_ / "boru").c_str(), 0600), 0);
+  struct Case {
+    fs::path target;
+    const char* reason;  // nullptr: accepted
+  };
+  for (const Case& c : {Case{folder_ / "yok" / "a.txt", "klasör bulunamadı"},
+                        Case{folder_ / "klasor", "bu adda bir klasör var"},
+                        Case{folder_ / "kilitli.txt", "dosya salt okunur"},
+                        Case{folder_ / "var.txt", nullptr}, Case{folder_ / "yeni.txt", nullptr},
+                        Case{folder_ / "boru", nullptr}}) {
+    try {
+      CheckWriteTarget(c.target);
+      EXPECT_EQ(c.reason, nullptr) << c.target;
+    } catch (const FileWriteError& error) {
+      ASSERT_NE(c.reason, nullptr) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_EQ(Read(folder_ / "var.txt"), "v");
+  EXPECT_FALSE(fs::exists(folder_ / "yeni.txt"));
+  EXPECT_TRUE(Others({"klasor", "kilitli.txt", "var.txt", "boru"}).empty());
 }
 
 TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFileAndNoPartial) {

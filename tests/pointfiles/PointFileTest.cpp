@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -104,6 +106,49 @@ TEST_F(PointFileTest, UnreadableFileRaisesTheProgramsMessage) {
       EXPECT_STREQ(e.what(), "Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!");
     }
   }
+}
+
+// Reading is bounded: a line past kMaxLineBytes is refused naming its line (LF,
+// CR and CR LF each end one), a stream past the size bound is refused once it
+// passes it, and a zero byte ends the reading at once.
+TEST_F(PointFileTest, ReadingIsBoundedByLineLengthFileSizeAndTheFirstZeroByte) {
+  const std::string longLine(kMaxLineBytes + 1, 'a');
+  struct Case {
+    std::string bytes;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"P1\r\nP2\r" + longLine, "Dosyanın 3. satırı 64 KiB'tan uzun"},
+        Case{"P1\n\n" + longLine + "\n", "Dosyanın 3. satırı 64 KiB'tan uzun"}}) {
+    try {
+      ReadLines(Write(c.bytes));
+      ADD_FAILURE() << "read";
+    } catch (const FileReadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(ReadLines(Write(std::string(kMaxLineBytes, 'b') + "\r\n" + "P")).size(), 2u);
+
+  // An endless stream of point lines, as `yes` writes them.
+  std::signal(SIGPIPE, SIG_IGN);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::thread writer([in = ends[1]] {
+    const std::string line = "P1 4121000 2652000 4069000\n";
+    while (::write(in, line.data(), line.size()) > 0) {
+    }
+    ::close(in);
+  });
+  try {
+    ReadTextBytes("/dev/fd/" + std::to_string(ends[0]), std::size_t{1} << 20);
+    ADD_FAILURE() << "an endless stream was read";
+  } catch (const FileReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("1 MiB'tan büyük"), std::string::npos) << e.what();
+  }
+  ::close(ends[0]);
+  writer.join();
+  EXPECT_EQ(ReadTextBytes("/dev/zero"), std::string(1, '\0'));
+  EXPECT_TRUE(ReadLines("/dev/zero").empty());
 }
 
 }  // namespace

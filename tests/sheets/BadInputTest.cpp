@@ -6,9 +6,12 @@
 // and memory bounded by a few times the file (plus 48 bytes a line, the cost of
 // holding a line, and a fixed allowance).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/Database.hpp"
@@ -84,10 +88,14 @@ class BadInputTest : public ::testing::Test {
   };
 
   // Runs every reader of `rows` on `file` and checks each outcome and its memory.
+  // A stream (no size of its own) is allowed `streamBytes`: what its reader may
+  // hold before the stream's bound refuses it.
   void Check(const std::string& what, const fs::path& file, const std::vector<Row>& rows,
-             long lines = 0) {
-    const std::string before = fs::file_size(file) <= (1 << 20) ? Slurp(file) : std::string();
-    const auto size = static_cast<long>(fs::file_size(file));
+             long lines = 0, long streamBytes = 0) {
+    std::error_code ec;
+    const bool regular = fs::is_regular_file(file, ec);
+    const auto size = regular ? static_cast<long>(fs::file_size(file)) : 0l;
+    const std::string before = regular && size <= (1 << 20) ? Slurp(file) : std::string();
     for (const Row& row : rows) {
       const Outcome o = Run(row.reader, file);
       SCOPED_TRACE(what + " / " + row.reader);
@@ -100,7 +108,8 @@ class BadInputTest : public ::testing::Test {
       } else {
         EXPECT_NE(o.message.find(row.message), std::string::npos) << o.message;
       }
-      EXPECT_LE(o.heldBytes, 4 * size + 48 * lines + (32l << 20)) << "held " << o.heldBytes;
+      EXPECT_LE(o.heldBytes, 4 * size + 48 * lines + streamBytes + (32l << 20))
+          << "held " << o.heldBytes;
       std::cout << "[ held     ] " << what << " / " << row.reader << ": " << o.heldBytes / 1024
                 << " KiB for a file of " << size / 1024 << " KiB\n";
       if (!before.empty() && o.status != 0) {
@@ -117,6 +126,7 @@ constexpr const char* kNoWorkbook = "çalışma kitabı okunamadı. Dosya bozuk 
 constexpr const char* kJdfRefused = "1. satır kabul edilmedi";
 // A point reader that finds not one point keeps its table and says so.
 constexpr const char* kNoPoint = "Dosyada okunabilecek nokta satırı yok";
+constexpr const char* kLineTooLong = "1. satırı 64 KiB'tan uzun";
 
 TEST_F(BadInputTest, BinaryFile) {
   std::mt19937 random(16);
@@ -152,13 +162,50 @@ TEST_F(BadInputTest, OneLineOf100Megabytes) {
   const fs::path file = Write("uzun.txt", bytes);
   bytes.clear();
   bytes.shrink_to_fit();
+  // Refused once the line passes its bound, without reading the rest.
   Check("100 MB line", file,
-        {{"lines", 0, 1, ""},
-         {"epoch", 1, -1, kNoPoint},
-         {"system", 0, 0, ""},
-         {"common", 0, 0, ""},
-         {"jeoformat", 1, -1, kNoPoint},
-         {"jdf", 1, -1, kJdfRefused}});
+        {{"lines", 1, -1, kLineTooLong},
+         {"epoch", 1, -1, kLineTooLong},
+         {"system", 1, -1, kLineTooLong},
+         {"common", 1, -1, kLineTooLong},
+         {"jeoformat", 1, -1, kLineTooLong},
+         {"jdf", 1, -1, kLineTooLong}});
+}
+
+// Endless streams end within seconds and bounded memory: /dev/zero at its first
+// byte (the text ends at a zero byte), a FIFO fed point lines without end at the
+// size bound.
+TEST_F(BadInputTest, EndlessStreams) {
+  Check("/dev/zero", "/dev/zero",
+        {{"lines", 0, 0, ""},
+         {"epoch", 0, 0, ""},
+         {"jeoformat", 0, 0, ""},
+         {"jdf", 1, -1, "Dosya okunurken bir hata oluştu"}});
+  const fs::path fifo = folder.path() / "sonsuz";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&fifo] {
+    const int out = ::open(fifo.c_str(), O_WRONLY);
+    const std::string lines = [] {
+      std::string text;
+      for (int i = 0; i < 2000; ++i) text += "P1 4121000 2652000 4069000\n";
+      return text;
+    }();
+    while (out >= 0 && ::write(out, lines.data(), lines.size()) > 0) {
+    }
+    if (out >= 0) ::close(out);
+  });
+  // The bytes read so far, grown by doubling: at most one and a half times the bound.
+  Check("endless FIFO", fifo, {{"lines", 1, -1, "256 MiB'tan büyük"}}, 0, 3l << 27);
+  writer.join();
+}
+
+// A Jdf file whose tail a crash left as zeros: refused whole at the line where
+// the zeros start, even where what stands before them reads as whole statements.
+TEST_F(BadInputTest, JdfWithZeroedTail) {
+  const std::string row = "INSERT INTO jeoFormat (sklnok_no, proje_adi) values ('N1', 'P');\r\n";
+  const fs::path file = Write("kesik.Jdf", row + row + std::string(4 * row.size(), '\0'));
+  Check("zeroed tail", file, {{"jdf", 1, -1, "3. satır kabul edilmedi (dosya burada sıfır baytlarla"}});
 }
 
 TEST_F(BadInputTest, TenMillionLines) {

@@ -3,6 +3,7 @@
 // backup; the NetCAD files; the workbook read back with openpyxl. Numbers of the
 // hand calculation are worked out on paper (a square with one point off by 4 cm).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -672,6 +673,93 @@ TEST_F(TransformSheetTest, RefusedBackupsChangeNothing) {
     EXPECT_EQ(H().RecordCount(), 4);
     EXPECT_EQ(Engine().PointCount(), 4);
     EXPECT_FALSE(Sheet().Checked("cbParamM0"));
+  }
+}
+
+// A backup is read as an untrusted file: a computed column (whose expression
+// every read would run), an ID beyond 32 bits or a text in a number column refuses
+// it before anything changes; a column, view or trigger the save never writes is
+// not read; the file and a journal beside it stay byte for byte as they were; and
+// what was saved comes back exactly, under a name holding "?", "#" and "%".
+TEST_F(TransformSheetTest, BackupIsReadAsAnUntrustedFile) {
+  LoadCommon(Ring(6));
+  Sheet().rgHesapTuruChanging(1);
+  SelectAllRows();
+  Sheet().actCalculateDonusumGeneralExecute();
+  const auto snapshot = [this] {
+    std::vector<std::string> cells;
+    for (Table* t : {&H(), &S()})
+      for (int r = 0; r < t->RecordCount(); ++r)
+        for (int c = 0; c < t->FieldCount(); ++c) cells.push_back(ValueAsString(t->ValueAt(r, c)));
+    return cells;
+  };
+  const std::vector<std::string> saved = snapshot();
+  const fs::path good = File("yedek?a#b%41 c.DYD");
+  Sheet().SaveBackup(good);
+  const auto edited = [&](const std::string& name, const std::string& sql) {
+    fs::copy_file(good, File(name));
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(File(name).c_str(), &raw), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(raw);
+    return File(name);
+  };
+  const std::string columns = "ID, SEC, NOKNO, X1, Y1, X2, Y2, UYUSUMLU, VX, VY, C, y22, x22, Ty";
+  const struct {
+    fs::path file;
+    const char* message;
+  } refused[] = {
+      {edited("hesaplanan.DYD",
+              "ALTER TABLE HELMERT2D RENAME TO eski; CREATE TABLE HELMERT2D (ID INTEGER PRIMARY "
+              "KEY, SEC BOOLEAN, NOKNO VARCHAR(20), X1 FLOAT, Y1 FLOAT, X2 FLOAT, Y2 FLOAT, "
+              "UYUSUMLU BOOLEAN, VX FLOAT, VY FLOAT, T FLOAT GENERATED ALWAYS AS "
+              "(length(replace(hex(zeroblob(1000000)), '0', 'ab'))) VIRTUAL, C FLOAT, y22 FLOAT, x22 FLOAT, Ty FLOAT); "
+              "INSERT INTO HELMERT2D (" + columns + ") SELECT " + columns +
+                  " FROM eski; DROP TABLE eski;"),
+       "hesaplanan (generated) sütun"},
+      {edited("kimlik.DYD", "UPDATE HELMERTSONUC2D SET ID = ID + 4294967296"),
+       "'HELMERTSONUC2D' tablosunun 'ID' sütunu uygun olmayan bir değer tutuyor"},
+      {edited("metin.DYD", "UPDATE HELMERT2D SET X1 = 'on iki' WHERE ID = 1"),
+       "'HELMERT2D' tablosunun 'X1' sütunu uygun olmayan bir değer tutuyor"},
+      {edited("tur.DYD", "ALTER TABLE HELMERT2D RENAME COLUMN NOKNO TO NOKTA"),
+       "'HELMERT2D' tablosunun 'NOKNO' sütunu yok"},
+  };
+  LoadCommon(Square());
+  const std::vector<std::string> square = snapshot();
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.file.filename().string());
+    const std::string bytes = ReadText(c.file);
+    try {
+      Sheet().LoadBackup(c.file);
+      ADD_FAILURE() << "loaded";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(snapshot(), square);
+    EXPECT_EQ(Engine().PointCount(), 4);
+    EXPECT_EQ(ReadText(c.file), bytes);
+  }
+
+  const fs::path extras = edited(
+      "fazlasi.DYD",
+      "ALTER TABLE HELMERT2D ADD COLUMN fazla TEXT; UPDATE HELMERT2D SET fazla = 'x';"
+      "CREATE VIEW gorunum AS SELECT * FROM HELMERT2D;"
+      "CREATE TRIGGER tetik BEFORE DELETE ON HELMERT2D BEGIN SELECT RAISE(ABORT, 'x'); END;");
+  for (const fs::path& file : {good, extras}) {
+    SCOPED_TRACE(file.filename().string());
+    fs::path journal = file;
+    journal += "-journal";
+    WriteText(journal, std::string(2048, 'j'));
+    fs::permissions(file, fs::perms(0444));
+    const std::string bytes = ReadText(file);
+    LoadCommon(Square());
+    Sheet().LoadBackup(file);
+    EXPECT_EQ(snapshot(), saved);
+    EXPECT_EQ(ReadText(file), bytes);
+    EXPECT_EQ(ReadText(journal), std::string(2048, 'j'));
   }
 }
 
