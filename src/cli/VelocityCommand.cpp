@@ -272,9 +272,8 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   // Computed before the run, written after it: a refused run writes no file.
   std::optional<std::array<TCrossValidation, 2>> crossValidation;
   if (o.crossValidate) {
-    // Both targets' folders before anything is written.
-    CheckTargetFolder(o.out);
-    CheckTargetFolder(o.crossValidate);
+    // Both targets before anything is written.
+    CheckTargets({&o.out, &o.crossValidate});
     crossValidation = sheet.CaprazDogrula();
   }
   const auto writeCrossValidation = [&] {
