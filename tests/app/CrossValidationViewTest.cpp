@@ -99,7 +99,7 @@ TEST_F(CrossValidationViewTest, ReportShowsTheStandingInAColumnOfItsOwn) {
   Idle();
   VelocityTableModel& model = *view().sonucModel;
   const int column = model.StandingColumn();
-  ASSERT_EQ(column, 9);  // after UsedRef; SONUC itself keeps its columns
+  ASSERT_EQ(column, 10);  // after UsedRef and the view's method; SONUC keeps its columns
   EXPECT_EQ(window->program().Db().tbSonuc.FieldCount(), 9);
   EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), QStringLiteral("En Yakın Ref. (km)"));
   ASSERT_EQ(model.rowCount(), 6);

@@ -152,7 +152,7 @@ TEST_F(OutputTargetTest, EndlessInputEndsWithAMessage) {
   const Result r = Run("velocity --tutga /dev/zero --new '" REVEVORA_TEST_DATA_DIR
                        "/new.txt' --ref-epoch 2005 --epoch 2010");
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("TUTGA dosyasında kullanılabilir satır yok"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Dosyada okunabilecek nokta satırı yok"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
 }
 

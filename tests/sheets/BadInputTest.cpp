@@ -178,8 +178,8 @@ TEST_F(BadInputTest, OneLineOf100Megabytes) {
 TEST_F(BadInputTest, EndlessStreams) {
   Check("/dev/zero", "/dev/zero",
         {{"lines", 0, 0, ""},
-         {"epoch", 0, 0, ""},
-         {"jeoformat", 0, 0, ""},
+         {"epoch", 1, -1, kNoPoint},
+         {"jeoformat", 1, -1, kNoPoint},
          {"jdf", 1, -1, "Dosya okunurken bir hata oluştu"}});
   const fs::path fifo = folder.path() / "sonsuz";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
