@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "app/FileDialogFilter.hpp"
+#include "common/Text.hpp"
 #include "app/RevevoraApplication.hpp"
 
 namespace revevora {
@@ -68,7 +69,7 @@ bool QtUserInterface::AskYesNo(const std::string& caption, const std::string& te
 }
 
 void QtUserInterface::OpenWorkbook(const std::filesystem::path& file) {
-  const QString path = QString::fromStdString(file.string());
+  const QString path = QString::fromStdString(PathText(file));
   if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
   // A system without the desktop's opener (no xdg-utils) may still have a
   // spreadsheet program on its path: hand the workbook to that one.
@@ -81,7 +82,7 @@ void QtUserInterface::OpenWorkbook(const std::filesystem::path& file) {
     arguments << path;
     if (QProcess::startDetached(executable, arguments)) return;
   }
-  ShowErrorMessage("Çalışma kitabı açılamadı: " + file.string() +
+  ShowErrorMessage("Çalışma kitabı açılamadı: " + PathText(file) +
                    "\nBilgisayarda bir hesap tablosu programı kurulu olmayabilir.");
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/RevevoraApplication.hpp"
 #include "app/TfrmMain.hpp"
+#include "platform/ProgramProcess.hpp"
 
 int main(int argc, char** argv) {
   revevora::RevevoraApplication app(argc, argv);
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   }
 
   // The program's folder is the folder of the running executable.
-  const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
+  const std::filesystem::path programFolder = revevora::RunningProgramFolder();
   revevora::TfrmMain frmMain(programFolder);
   // Maximised and centred: the window first takes the screen's free area, so it
   // fills the screen also where no window manager acts on the maximise request.

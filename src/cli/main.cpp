@@ -10,6 +10,7 @@
 #include "cli/TransformCommand.hpp"
 #include "cli/VelocityCommand.hpp"
 #include "common/Text.hpp"
+#include "platform/ProgramProcess.hpp"
 #include "sheets/Program.hpp"
 #ifdef REVEVORA_CLI_PLOT
 #include "cli/PlotCommand.hpp"
@@ -49,7 +50,8 @@ const char kHelp[] =
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  revevora::UseUtf8Console();
+  const std::vector<std::string> args = revevora::Utf8Arguments(argc, argv);
   if (args.empty()) {
     std::cerr << "revevora-cli: komut gerekli\n" << kHelp;
     return revevora::kExitUsage;

@@ -12,6 +12,8 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+// windows.h names ReplaceFile as a macro for its own function; this unit defines ours.
+#undef ReplaceFile
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +40,8 @@ std::string Reason(int error) {
       return "klasör bulunamadı";
     case EISDIR:
       return "bu adda bir klasör var";
+    case EINVAL:
+      return "dosya adı geçersiz";
     default:
       return "sistem hatası " + std::to_string(error);
   }
@@ -172,11 +176,11 @@ void Replace(const std::filesystem::path& target, const std::function<void(int f
   fs::path partial;
   int fd = -1;
   for (int attempt = 0;; ++attempt) {
-    std::string name = ".";
-    name += target.filename().string();
-    name += '.';
-    name += RandomSuffix();
-    name += ".yaziliyor";
+    // Built as a path, not as narrow text: on Windows the name may hold letters
+    // beyond the system's code page.
+    fs::path name = ".";
+    name += target.filename();
+    name += "." + RandomSuffix() + ".yaziliyor";
     partial = folder / name;
     fd = OpenExclusive(partial, mode);
     if (fd >= 0) break;
