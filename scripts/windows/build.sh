@@ -32,15 +32,18 @@ if [ ! -f "$deps/done" ]; then
 
   step "SQLite"
   # The amalgamation is made on this machine (it needs tclsh and a host compiler),
-  # then compiled for Windows with the options Debian's own build uses for the
-  # features the program relies on.
+  # then compiled for Windows with the compile-time options of Debian's own
+  # build, read from its debian/rules: the same engine on both systems (secure
+  # delete, for one, decides the bytes of a database file's free pages).
   sqlite_src=$(src sqlite3)
   mkdir -p "$out/sqlite-host"
   if [ ! -f "$out/sqlite-host/sqlite3.c" ]; then
     (cd "$out/sqlite-host" && "$sqlite_src/configure" --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null)
   fi
+  read -r -a sqlite_options <<< "$(sed -n '/^export CFLAGS += /,/^$/p' "$sqlite_src/debian/rules" |
+    grep -o -- '-DSQLITE_[A-Z0-9_]*\(=[0-9]*\)\?' | tr '\n' ' ')"
   $triple-gcc-posix -O2 -c "$out/sqlite-host/sqlite3.c" -o "$out/sqlite-host/sqlite3.o" \
-    -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_MATH_FUNCTIONS -DSQLITE_OMIT_LOAD_EXTENSION
+    -DSQLITE_ENABLE_MATH_FUNCTIONS "${sqlite_options[@]}"
   $triple-gcc-ar-posix rcs "$deps/lib/libsqlite3.a" "$out/sqlite-host/sqlite3.o"
   cp "$out/sqlite-host/sqlite3.h" "$sqlite_src/src/sqlite3ext.h" "$deps/include/"
 

@@ -58,14 +58,32 @@ for i in "${!examples[@]}"; do
     status=1
     continue
   fi
-  same=0
+  same=0 differ=0
   while IFS= read -r f; do
-    if cmp -s "$a/$f" "$b/$f"; then
+    if [[ $f == *.xlsx ]]; then
+      # A workbook is compared member by member: the zip container stamps each
+      # member with the time of writing. docProps/core.xml carries the time its
+      # template was generated, by the template build of each side.
+      mkdir -p "$a/$f.zip" "$b/$f.zip"
+      (cd "$a/$f.zip" && unzip -q "../$(basename "$f")")
+      (cd "$b/$f.zip" && unzip -q "../$(basename "$f")")
+      rm -f "$a/$f.zip/docProps/core.xml" "$b/$f.zip/docProps/core.xml"
+      if diff -r -q "$a/$f.zip" "$b/$f.zip" >/dev/null; then
+        same=$((same + 1))
+      else
+        echo "FARKLI: ${examples[$i]}: $f"; diff -r -q "$a/$f.zip" "$b/$f.zip" | head -5
+        differ=$((differ + 1))
+      fi
+    elif cmp -s "$a/$f" "$b/$f"; then
       same=$((same + 1))
     else
-      echo "FARKLI: ${examples[$i]}: $f"; status=1
+      echo "FARKLI: ${examples[$i]}: $f"; differ=$((differ + 1))
     fi
   done <<< "$files"
-  echo "aynı ($same dosya, çıkış $(cat "$a/exit.txt")): revevora-cli ${examples[$i]}"
+  if [ "$differ" -eq 0 ]; then
+    echo "aynı ($same dosya, çıkış $(cat "$a/exit.txt")): revevora-cli ${examples[$i]}"
+  else
+    status=1
+  fi
 done
 exit $status
