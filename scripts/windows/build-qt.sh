@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Qt Core, Gui, Widgets and Test (with the windows platform plugin and the
 # PNG image format) for 64-bit Windows from Debian's qt6-base source, once, into a
-# folder outside the checkout that later runs reuse; then the window program
-# revevora.exe and the zip of the program folder, Revevora-<version>-win64.zip.
-#   scripts/windows/build-qt.sh [--qt-only]
+# folder outside the checkout that later runs reuse, for the window program's
+# Windows build.
+#   scripts/windows/build-qt.sh
 # REVEVORA_QT_MINGW (default $HOME/.cache/revevora-qt6-mingw) holds the Qt build.
 # The host tools (moc, rcc, uic) are those of Debian's own Qt (QT_HOST_PATH=/usr):
 # the versions match, and building them a second time would double the time.
@@ -44,6 +44,4 @@ if [ ! -f "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ] || [ ! -f "$qt_home/done"
   touch "$qt_home/done"
   echo "Qt derlemesi: $(( (end - start) / 60 )) dk"
 fi
-[ "${1:-}" = "--qt-only" ] && exit 0
-
-bash "$root/scripts/windows/package.sh" "$qt_prefix"
+echo "Qt for Windows: $qt_prefix"
