@@ -2,6 +2,8 @@
 # Cross-builds revevora-cli.exe and the test programs for 64-bit Windows with
 # Debian's mingw-w64, and runs the tests under wine through CTest.
 #   scripts/windows/build.sh [--no-test]
+# REVEVORA_TEMPLATES_FROM may name the program folder of a Linux build whose
+# templates are taken (CI: the test build's), instead of building the generator.
 # Everything lands in build/windows inside the checkout:
 #   src/    Debian's sources of SQLite, libzip, pugixml and GoogleTest (apt-get source)
 #   deps/   those libraries built statically for x86_64-w64-mingw32
@@ -69,16 +71,21 @@ if [ ! -f "$deps/done" ]; then
 fi
 
 # --- the templates, made by the generator built for this machine ------------
-step "Şablonlar"
-cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DREVEVORA_BUILD_APP=OFF -DREVEVORA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$out/host" -j "$jobs" --target revevora_templates >/dev/null
+templates=${REVEVORA_TEMPLATES_FROM:-}
+if [ -z "$templates" ]; then
+  step "Şablonlar"
+  cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DREVEVORA_BUILD_APP=OFF -DREVEVORA_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$out/host" -j "$jobs" --target revevora_templates >/dev/null
+  templates=$out/host/bin
+fi
+templates=$(cd "$templates" && pwd)
 
 # --- Revevora -----------------------------------------------------------------
 step "Revevora (Windows)"
 cmake -S "$root" -B "$out/cross" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DREVEVORA_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=Release \
-  -DREVEVORA_BUILD_APP=OFF -DREVEVORA_TEMPLATES_FROM="$out/host/bin" \
+  -DREVEVORA_BUILD_APP=OFF -DREVEVORA_TEMPLATES_FROM="$templates" \
   -DCMAKE_EXE_LINKER_FLAGS="-static" >/dev/null
 cmake --build "$out/cross" -j "$jobs"
 
