@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include "app/FileDialogFilter.hpp"
+#include "common/Text.hpp"
 #include "app/RevevoraApplication.hpp"
 #include "platform/OpenWorkbook.hpp"
 

@@ -9,6 +9,7 @@
 #include "app/RevevoraApplication.hpp"
 #include "app/TfrmMain.hpp"
 #include "platform/SystemError.hpp"
+#include "platform/ProgramProcess.hpp"
 
 int main(int argc, char** argv) {
   // A save into a FIFO whose reader has gone is then reported, not a silent end.
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   }
 
   // The program's folder is the folder of the running executable.
-  const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
+  const std::filesystem::path programFolder = revevora::RunningProgramFolder();
   revevora::TfrmMain frmMain(programFolder);
   // Maximised and centred: the window first takes the screen's free area, so it
   // fills the screen also where no window manager acts on the maximise request.

@@ -9,13 +9,6 @@
 
 namespace revevora {
 
-std::filesystem::path RunningProgramFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::filesystem::current_path();
-  return exe.parent_path();
-}
-
 std::filesystem::path WindowDataFile(const std::filesystem::path& programFolder) {
   return DataFolderFor(programFolder, UserAppDataFolder(kApplicationName)) / kDataFileName;
 }

@@ -10,13 +10,11 @@
 #include <filesystem>
 
 #include "common/Separators.hpp"
+#include "platform/ProgramProcess.hpp"
 
 namespace revevora {
 
 class Program;
-
-// The folder of the running executable, found at run time.
-std::filesystem::path RunningProgramFolder();
 
 // The window program's "data.abs" for this program folder (DataFolderFor with the
 // user's data folder as Qt names it); it may not exist yet.

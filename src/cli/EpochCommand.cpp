@@ -110,7 +110,7 @@ Options Parse(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--points") {
-      o.points = value();
+      o.points = PathFromText(value());
       havePoints = true;
     } else if (a == "--mode") {
       const std::string& v = value();
@@ -138,14 +138,14 @@ Options Parse(const std::vector<std::string>& args) {
     } else if (a == "--compute") {
       o.compute = true;
     } else if (a == "--out") {
-      o.out = value();
+      o.out = PathFromText(value());
     } else if (a == "--view") {
       const std::string& v = value();
       if (v != "cartesian" && v != "grid")
         throw UsageError("--view cartesian ya da grid olmalıdır");
       o.view = v;
     } else if (a == "--xlsx") {
-      o.xlsx = value();
+      o.xlsx = PathFromText(value());
     } else if (a == "--decimal") {
       const std::string& v = value();
       if (v != "." && v != ",") throw UsageError("--decimal '.' ya da ',' olmalıdır");

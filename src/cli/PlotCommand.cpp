@@ -86,19 +86,19 @@ Options Parse(const std::vector<std::string>& args) {
       if (v != "1" && v != "2") throw UsageError("--mode 1 ya da 2 olmalıdır");
       o.mode = v[0] - '0';
     } else if (a == "--tutga") {
-      o.tutga = value();
+      o.tutga = PathFromText(value());
     } else if (a == "--new") {
-      o.points = value();
+      o.points = PathFromText(value());
     } else if (a == "--common") {
-      o.common = value();
+      o.common = PathFromText(value());
     } else if (a == "--sys1") {
-      o.sys1 = value();
+      o.sys1 = PathFromText(value());
     } else if (a == "--sys2") {
-      o.sys2 = value();
+      o.sys2 = PathFromText(value());
     } else if (a == "--png") {
-      o.png = value();
+      o.png = PathFromText(value());
     } else if (a == "--svg") {
-      o.svg = value();
+      o.svg = PathFromText(value());
     } else if (a == "--size") {
       const std::string& v = value();
       std::size_t used = 0;

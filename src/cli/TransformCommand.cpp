@@ -118,13 +118,13 @@ Options Parse(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "--common")
-      o.common = value();
+      o.common = PathFromText(value());
     else if (a == "--sys1")
-      o.sys1 = value();
+      o.sys1 = PathFromText(value());
     else if (a == "--sys2")
-      o.sys2 = value();
+      o.sys2 = PathFromText(value());
     else if (a == "--restore")
-      o.restore = value();
+      o.restore = PathFromText(value());
     else if (a == "--kind") {
       const std::string& v = value();
       if (v != "helmert" && v != "affine")
@@ -161,13 +161,13 @@ Options Parse(const std::vector<std::string>& args) {
     } else if (a == "--threads") {
       o.threads = std::stoi(WholeNumber(a, value()));
     } else if (a == "--dns")
-      o.dns = value();
+      o.dns = PathFromText(value());
     else if (a == "--dns-reverse")
-      o.dnsReverse = value();
+      o.dnsReverse = PathFromText(value());
     else if (a == "--backup")
-      o.backup = value();
+      o.backup = PathFromText(value());
     else if (a == "--xlsx")
-      o.xlsx = value();
+      o.xlsx = PathFromText(value());
     else if (a == "--decimal") {
       const std::string& v = value();
       if (v != "." && v != ",") throw UsageError("--decimal '.' ya da ',' olmalıdır");

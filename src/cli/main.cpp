@@ -11,6 +11,7 @@
 #include "cli/VelocityCommand.hpp"
 #include "common/Text.hpp"
 #include "platform/StandardOutput.hpp"
+#include "platform/ProgramProcess.hpp"
 #include "sheets/Program.hpp"
 #ifdef REVEVORA_CLI_PLOT
 #include "cli/PlotCommand.hpp"
@@ -54,8 +55,9 @@ int Run(const std::vector<std::string>& args);
 // command said: a script must not go on with a cut table.
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  revevora::UseUtf8Console();
   revevora::UseCheckedStandardOutput();
-  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  const int status = Run(revevora::Utf8Arguments(argc, argv));
   if (const std::string failure = revevora::StandardOutputFailure(); !failure.empty()) {
     std::cerr << "Hata: sonuçlar standart çıktıya yazılamadı (" << failure
               << "); çıktı eksik.\n";

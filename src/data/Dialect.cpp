@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "common/Error.hpp"
@@ -339,7 +340,7 @@ void Power(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   ResultFinite(ctx, std::pow(Arg(argv[0]), Arg(argv[1])));
 }
 
-void Pi(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, M_PI); }
+void Pi(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, std::numbers::pi); }
 
 bool HasFunction(sqlite3* db, const char* probe) {
   sqlite3_stmt* stmt = nullptr;

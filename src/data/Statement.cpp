@@ -81,10 +81,10 @@ std::string ReadSqlFile(const std::filesystem::path& file) {
   std::error_code ec;
   std::ifstream in(file, std::ios::binary);
   if (!in || std::filesystem::is_directory(file, ec))
-    throw DatabaseError("SQL dosyası bulunamadı: " + file.string());
+    throw DatabaseError("SQL dosyası bulunamadı: " + PathText(file));
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  if (in.bad()) throw DatabaseError("SQL dosyası okunamadı: " + file.string());
+  if (in.bad()) throw DatabaseError("SQL dosyası okunamadı: " + PathText(file));
   return DecodeText(bytes.str());
 }
 

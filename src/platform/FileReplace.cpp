@@ -14,6 +14,8 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+// windows.h names ReplaceFile as a macro for its own function; this unit defines ours.
+#undef ReplaceFile
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -317,11 +319,11 @@ void Replace(const std::filesystem::path& target, const std::function<void(int f
   fs::path partial;
   int fd = -1;
   for (int attempt = 0;; ++attempt) {
-    std::string name = ".";
-    name += file.filename().string();
-    name += '.';
-    name += RandomSuffix();
-    name += ".yaziliyor";
+    // Built as a path, not as narrow text: on Windows the name may hold letters
+    // beyond the system's code page.
+    fs::path name = ".";
+    name += file.filename();
+    name += "." + RandomSuffix() + ".yaziliyor";
     partial = folder / name;
     fd = OpenExclusive(partial, mode);
     if (fd >= 0) break;

@@ -32,6 +32,8 @@ std::string SystemErrorReason(int error) {
 #endif
     case EIO:
       return "aygıta yazılamadı";
+    case EINVAL:
+      return "dosya adı geçersiz";
     default:
       return "sistem hatası " + std::to_string(error);
   }

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace revevora {
@@ -34,7 +37,25 @@ bool IsNumberForm(std::string_view w, char sep) {
   return i == n;
 }
 
+// `last` points at a writable byte past the number (the conversion on Windows
+// needs the text ended by a NUL).
 std::optional<long double> Convert(char* first, char* last) {
+#ifdef __MINGW32__
+  // mingw's from_chars for long double rounds through double, losing the last
+  // three or four digits of the 64-bit significand; mingw's own strtold (gdtoa) is
+  // correctly rounded. It reads the C library's decimal point, which the program
+  // never changes from '.'; it is put in all the same.
+  *last = '\0';
+  if (const char point = *std::localeconv()->decimal_point; point != '.') {
+    for (char* p = first; p != last; ++p)
+      if (*p == '.') *p = point;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long double value = __mingw_strtold(first, &end);
+  if (errno == ERANGE || end != last || !std::isfinite(value)) return std::nullopt;
+  return value;
+#else
   long double value = 0;
   const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
   if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
@@ -43,6 +64,7 @@ std::optional<long double> Convert(char* first, char* last) {
   const double stored = static_cast<double>(value);
   if (!std::isfinite(stored) || (stored == 0.0 && value != 0.0L)) return std::nullopt;
   return value;
+#endif
 }
 
 }  // namespace
@@ -52,13 +74,13 @@ std::optional<long double> ParseNumber(std::string_view word, char decimalSepara
   // from_chars takes no leading plus and only '.' as the separator: it reads a
   // copy with the separator turned into '.'.
   if (word.front() == '+') word.remove_prefix(1);
-  std::array<char, 64> buffer;
-  if (word.size() <= buffer.size()) {
+  std::array<char, 65> buffer;
+  if (word.size() < buffer.size()) {
     char* out = buffer.data();
     for (const char c : word) *out++ = (c == decimalSeparator) ? '.' : c;
     return Convert(buffer.data(), out);
   }
-  std::string copy(word);
+  std::string copy(word);  // its terminating NUL is writable too
   for (char& c : copy) {
     if (c == decimalSeparator) c = '.';
   }

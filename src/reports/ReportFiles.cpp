@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 #include "platform/FileReplace.hpp"
 
 namespace revevora {
@@ -45,12 +46,12 @@ std::filesystem::path UniqueTempFileName(std::string_view extension) {
       break;
     }
   }
-  throw Error(folder.string() + " klasöründe geçici dosya oluşturulamadı!");
+  throw Error(PathText(folder) + " klasöründe geçici dosya oluşturulamadı!");
 }
 
 void CopyFileByStream(const std::filesystem::path& source, const std::filesystem::path& target) {
   std::ifstream in(source, std::ios::binary);
-  if (!in) throw Error(source.string() + " dosyası okunamadı!");
+  if (!in) throw Error(PathText(source) + " dosyası okunamadı!");
   ReplaceFile(target, [&](const std::filesystem::path& partial) {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     if (!out) throw Error("yazmak için açılamadı");
@@ -62,7 +63,7 @@ void CopyFileByStream(const std::filesystem::path& source, const std::filesystem
     }
     out.close();
     if (!out) throw Error("yazma hatası");
-    if (in.bad()) throw Error(source.string() + " dosyası okunamadı");
+    if (in.bad()) throw Error(PathText(source) + " dosyası okunamadı");
   });
 }
 

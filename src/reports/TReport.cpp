@@ -92,7 +92,7 @@ void TReport::ResetReport() {
 std::filesystem::path TReport::Build() {
   std::error_code ec;
   if (Template.empty() || !std::filesystem::is_regular_file(Template, ec)) {
-    throw Error(Template.string() + " dosyasına rastlanamadı. Programı yeniden yükleyiniz!");
+    throw Error(PathText(Template) + " dosyasına rastlanamadı. Programı yeniden yükleyiniz!");
   }
   Workbook workbook = Workbook::Open(Template);
   Fill(workbook);
@@ -112,7 +112,7 @@ void TReport::Fill(Workbook& workbook) {
     if (!seen.insert(report).second) {
       throw Error("Alt raporlar birbirini gösteriyor; rapor oluşturulamadı!");
     }
-    report->FillSheet(workbook, Template.filename().string());
+    report->FillSheet(workbook, PathText(Template.filename()));
   }
 }
 

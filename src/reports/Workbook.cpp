@@ -162,7 +162,7 @@ Workbook Workbook::Open(const std::filesystem::path& file) {
   WorkbookState& s = *book.state_;
   s.package = XlsxPackage::Read(file);
   const auto corrupt = [&]() {
-    return Error(file.string() + " çalışma kitabı okunamadı. Dosya bozuk olabilir!");
+    return Error(PathText(file) + " çalışma kitabı okunamadı. Dosya bozuk olabilir!");
   };
 
   s.contentTypes = ParseXml(s.package.Part("[Content_Types].xml"), "[Content_Types].xml");
@@ -222,7 +222,7 @@ Workbook Workbook::Open(const std::filesystem::path& file) {
     impl->part = it->second;
     impl->doc = ParseXml(s.package.Part(impl->part), impl->part);
     if (!impl->Root()) {
-      throw Error(file.string() + " çalışma kitabındaki \"" + impl->name +
+      throw Error(PathText(file) + " çalışma kitabındaki \"" + impl->name +
                   "\" bir çalışma sayfası değil; bu tür sayfalar desteklenmiyor.");
     }
     impl->Index();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 #include "platform/FileReplace.hpp"
 
 namespace revevora {
@@ -34,18 +35,43 @@ struct FileCloser {
 };
 
 Error ReadError(const std::filesystem::path& file) {
-  return Error(file.string() + " çalışma kitabı okunamadı. Dosya bozuk olabilir!");
+  return Error(PathText(file) + " çalışma kitabı okunamadı. Dosya bozuk olabilir!");
+}
+
+// zip_open takes a narrow name, which on Windows is read in the system's code page
+// and cannot hold every name (Turkish letters beyond it); there the archive is
+// opened through libzip's wide-name source.
+zip_t* OpenForReading(const std::filesystem::path& file, int* code) {
+#ifdef _WIN32
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_win32w_create(file.c_str(), 0, -1, &error);
+  if (!source) {
+    *code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    return nullptr;
+  }
+  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (!archive) {
+    *code = zip_error_code_zip(&error);
+    zip_source_free(source);
+  }
+  zip_error_fini(&error);
+  return archive;
+#else
+  return zip_open(file.c_str(), ZIP_RDONLY, code);
+#endif
 }
 
 }  // namespace
 
 XlsxPackage XlsxPackage::Read(const std::filesystem::path& file) {
   int code = 0;
-  Archive archive(zip_open(file.c_str(), ZIP_RDONLY, &code));
+  Archive archive(OpenForReading(file, &code));
   if (!archive) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-      throw Error(file.string() + " dosyasına rastlanamadı!");
+      throw Error(PathText(file) + " dosyasına rastlanamadı!");
     }
     throw ReadError(file);
   }
@@ -122,7 +148,7 @@ std::vector<std::string> XlsxPackage::PartNames() const {
 }
 
 void XlsxPackage::Write(const std::filesystem::path& target) const {
-  const auto fail = [&]() { return Error(target.string() + " çalışma kitabı yazılamadı!"); };
+  const auto fail = [&]() { return Error(PathText(target) + " çalışma kitabı yazılamadı!"); };
 
   // Packed in memory and then written whole by ReplaceFile, so the target keeps
   // its permission bits (a reserved temporary workbook stays private) and is never

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -37,7 +38,7 @@ enum { cSec, cNokNo, cX1, cY1, cX2, cY2, cUyusumlu, cVX, cVY };
 std::string Ring(int n) {
   std::string s;
   for (int i = 0; i < n; ++i) {
-    const double a = 2 * M_PI * i / n + 0.1 * (i % 3);
+    const double a = 2 * std::numbers::pi * i / n + 0.1 * (i % 3);
     const double x = 4400000 + 1000 * std::cos(a), y = 500000 + 1000 * std::sin(a);
     char line[200];
     std::snprintf(line, sizeof line, "P%d %.4f %.4f %.4f %.4f\n", i + 1, y, x,

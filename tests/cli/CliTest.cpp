@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -425,7 +426,7 @@ namespace {
 std::string TransformRing(char decimal) {
   std::string s;
   for (int i = 0; i < 8; ++i) {
-    const double a = 2 * M_PI * i / 8;
+    const double a = 2 * std::numbers::pi * i / 8;
     const double x = 4400000 + 1000 * std::cos(a), y = 500000 + 1000 * std::sin(a);
     char line[200];
     std::snprintf(line, sizeof line, "P%d %.3f %.3f %.3f %.3f\n", i + 1, y, x,

@@ -77,6 +77,15 @@ TEST_F(DataFolderTest, UserDataFolderIsNamedAsQtNamesIt) {
   }
 }
 
+#ifdef _WIN32
+// Windows: the roaming application data folder, %APPDATA%\Revevora, as Qt names it.
+TEST_F(DataFolderTest, UserDataFolderIsTheRoamingApplicationDataFolder) {
+  const wchar_t* appData = ::_wgetenv(L"APPDATA");
+  ASSERT_TRUE(appData && *appData);
+  EXPECT_EQ(UserAppDataFolder("Revevora"), std::filesystem::path(appData) / "Revevora");
+}
+#endif
+
 TEST_F(DataFolderTest, WritableProgramFolderKeepsTheDataAndAnInstalledOneSendsItToTheUser) {
   const fs::path program = root / "program";
   const fs::path user = root / "home" / ".local" / "share" / "Revevora";

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
@@ -42,15 +44,21 @@ class FileReplaceTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
   }
   static unsigned Mode(const fs::path& file) {
+#ifdef _WIN32
+    // Windows keeps only the read-only attribute, shown as 0444 or 0666.
+    return static_cast<unsigned>(fs::symlink_status(file).permissions() & fs::perms::mask);
+#else
     struct stat st{};
     ::lstat(file.c_str(), &st);
     return st.st_mode & 07777;
+#endif
   }
   // Everything in the folder but the named files: partial files left behind.
   std::vector<std::string> Others(std::initializer_list<std::string> known) const {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder_)) {
-      const std::string name = entry.path().filename().string();
+      const auto text = entry.path().filename().u8string();
+      const std::string name(text.begin(), text.end());
       if (std::find(known.begin(), known.end(), name) == known.end()) found.push_back(name);
     }
     return found;
@@ -59,19 +67,26 @@ class FileReplaceTest : public ::testing::Test {
 };
 
 TEST_F(FileReplaceTest, NewFileGetsContentAndUsualBits) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits and umask";
+#else
   const mode_t mask = ::umask(022);
   ReplaceFileContents(folder_ / "yeni.txt", "1 2 3\r\n");
   ::umask(mask);
   EXPECT_EQ(Read(folder_ / "yeni.txt"), "1 2 3\r\n");
   EXPECT_EQ(Mode(folder_ / "yeni.txt"), 0644u);
   EXPECT_TRUE(Others({"yeni.txt"}).empty());
+#endif
 }
 
 TEST_F(FileReplaceTest, ReplacedFileKeepsItsPermissionBits) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits";
+#endif
   for (const unsigned mode : {0600u, 0640u, 0664u, 0200u}) {
     const fs::path target = folder_ / "eski.txt";
     Write(target, "eski");
-    ::chmod(target.c_str(), mode);
+    fs::permissions(target, static_cast<fs::perms>(mode));
     ReplaceFileContents(target, "yeni");
     EXPECT_EQ(Read(target), "yeni") << std::oct << mode;
     EXPECT_EQ(Mode(target), mode) << std::oct << mode;
@@ -81,7 +96,7 @@ TEST_F(FileReplaceTest, ReplacedFileKeepsItsPermissionBits) {
 TEST_F(FileReplaceTest, ReadOnlyTargetIsRefusedAndKept) {
   const fs::path target = folder_ / "kilitli.txt";
   Write(target, "eski içerik");
-  ::chmod(target.c_str(), 0444);
+  fs::permissions(target, static_cast<fs::perms>(0444));
   try {
     ReplaceFileContents(target, "yeni");
     FAIL() << "a read-only file was replaced";
@@ -227,6 +242,17 @@ TEST_F(FileReplaceTest, CheckFindsEachRefusalWithoutWriting) {
   EXPECT_EQ(Read(folder_ / "var.txt"), "v");
   EXPECT_FALSE(fs::exists(folder_ / "yeni.txt"));
   EXPECT_TRUE(Others({"klasor", "kilitli.txt", "var.txt", "boru"}).empty());
+}
+
+// Names beyond the system's narrow code page (ı, ğ, ş, İ are not in Windows-1252)
+// and with spaces are replaced like any other, the partial file's name included.
+TEST_F(FileReplaceTest, NamesWithTurkishLettersAndSpaces) {
+  const std::string name = "çıktı ğüşö İ.txt";
+  const fs::path target = folder_ / fs::path(std::u8string(name.begin(), name.end()));
+  Write(target, "eski");
+  ReplaceFileContents(target, "yeni");
+  EXPECT_EQ(Read(target), "yeni");
+  EXPECT_TRUE(Others({name}).empty());
 }
 
 TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFileAndNoPartial) {

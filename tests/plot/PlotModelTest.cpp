@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <numbers>
 
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
@@ -177,7 +178,7 @@ TEST_F(PlotModelTest, OutlineOfTheSelectedReferencePoints) {
     Db().tbTutga.EmptyTable();
     Db().tbTutga.Refresh();
     for (int i = 0; i < c.onCircle; ++i) {
-      const double a = 2 * M_PI * i / c.onCircle;
+      const double a = 2 * std::numbers::pi * i / c.onCircle;
       Tutga("C" + std::to_string(i), kN0 + 20000 * std::cos(a), kE0 + 20000 * std::sin(a), true);
     }
     if (c.inner) Tutga("IN", kN0 + 5000, kE0, true);
@@ -194,7 +195,7 @@ TEST_F(PlotModelTest, OutlineOfTheSelectedReferencePoints) {
     double previous = -1;
     for (const TOutlineSegment& s : outline) {
       double az = std::atan2(s.from.east - kE0, s.from.north - kN0);
-      if (az < 0) az += 2 * M_PI;
+      if (az < 0) az += 2 * std::numbers::pi;
       EXPECT_GT(az, previous - 1e-9) << c.onCircle << (c.inner ? "+inner" : "");
       previous = az;
     }

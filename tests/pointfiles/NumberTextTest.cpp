@@ -89,6 +89,23 @@ TEST(ParseNumber, KeepsExtendedPrecision) {
   ASSERT_TRUE(value);
   EXPECT_EQ(*value, 4512345.1234567891L);
   EXPECT_NE(*value, static_cast<long double>(4512345.1234567891));
+  // 19 significant digits, the most the 64-bit significand tells apart, rounded
+  // exactly as the compiler rounds the literal; on every platform (the C++
+  // library's from_chars for long double is not exact everywhere).
+  const struct {
+    const char* text;
+    char separator;
+    long double expected;
+  } cases[] = {
+      {"4512345,123456789012", ',', 4512345.123456789012L},
+      {"-38.12345678901234567", '.', -38.12345678901234567L},
+      {"0,1234567890123456789e-3", ',', 0.1234567890123456789e-3L},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseNumber(c.text, c.separator);
+    ASSERT_TRUE(parsed) << c.text;
+    EXPECT_EQ(*parsed, c.expected) << c.text;
+  }
 }
 
 TEST(ParseNumber, ReadsLongWords) {

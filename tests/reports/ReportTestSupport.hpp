@@ -9,6 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "common/Text.hpp"
+#include "support/ScopedEnvironment.hpp"
+
 namespace revevora::test {
 
 inline std::filesystem::path ProgramFile(const std::string& name) {
@@ -22,9 +25,16 @@ inline std::string FileBytes(const std::filesystem::path& file) {
 
 // Points TMPDIR at a fresh folder for the test and removes it afterwards.
 class TempFolderTest : public ::testing::Test {
+  // The variable the system's temporary folder is taken from.
+#ifdef _WIN32
+  static constexpr const char* kTempVariable = "TMP";
+#else
+  static constexpr const char* kTempVariable = "TMPDIR";
+#endif
+
  protected:
   void SetUp() override {
-    const char* old = std::getenv("TMPDIR");
+    const char* old = std::getenv(kTempVariable);
     hadOld_ = old != nullptr;
     if (hadOld_) old_ = old;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -33,14 +43,10 @@ class TempFolderTest : public ::testing::Test {
                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    setenv("TMPDIR", folder_.c_str(), 1);
+    test::SetVariable(kTempVariable, PathText(folder_).c_str());
   }
   void TearDown() override {
-    if (hadOld_) {
-      setenv("TMPDIR", old_.c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
+    test::SetVariable(kTempVariable, hadOld_ ? old_.c_str() : nullptr);
     std::filesystem::remove_all(folder_);
   }
   std::size_t FilesInTemp() const {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <numbers>
 
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
@@ -85,7 +86,7 @@ std::vector<Pt> Square() {
 std::vector<Pt> Ring(int n) {
   std::vector<Pt> pts;
   for (int i = 0; i < n; ++i) {
-    const double a = 2 * M_PI * i / n + 0.1 * (i % 3);
+    const double a = 2 * std::numbers::pi * i / n + 0.1 * (i % 3);
     const double x = 4400000 + 1000 * std::cos(a), y = 500000 + 1000 * std::sin(a);
     const double ex = 0.01 * ((i * 7) % 5 - 2), ey = 0.01 * ((i * 3) % 5 - 2);
     pts.push_back({"P" + std::to_string(i + 1), y, x, y + 20 + 0.000005 * (y - 500000) + ey,

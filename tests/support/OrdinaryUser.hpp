@@ -6,10 +6,12 @@
 // becomes the unprivileged user "nobody"; run as an ordinary user, the child keeps
 // that user, whom the bits stop anyway. Either way the folder is really read-only
 // for the code under test, which is what it must find out by itself.
-#include <grp.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -18,8 +20,13 @@
 #include <string>
 #include <system_error>
 
+#include "common/Text.hpp"
+
 namespace revevora::test {
 
+// Users, fork and permission bits are POSIX; Windows runs the tests without them
+// (README: Windows), with the snapshot below.
+#ifndef _WIN32
 inline constexpr uid_t kNobody = 65534;
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
@@ -75,6 +82,7 @@ inline int RunAsOrdinaryUser(const std::function<int()>& body,
   if (!WIFEXITED(status)) return -1;
   return WEXITSTATUS(status) == 120 ? -1 : WEXITSTATUS(status);
 }
+#endif
 
 // What a folder holds, with sizes and modification times, its own time included:
 // equal snapshots mean nothing was written there, not even a file created and
@@ -82,14 +90,24 @@ inline int RunAsOrdinaryUser(const std::function<int()>& body,
 inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
   std::map<std::string, std::string> entries;
   auto describe = [](const std::filesystem::path& p) {
+#ifdef _WIN32
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(p, ec);
+    if (ec) return std::string("?");
+    const auto size = std::filesystem::is_regular_file(status) ? std::filesystem::file_size(p, ec) : 0;
+    return std::to_string(size) + "@" +
+           std::to_string(std::filesystem::last_write_time(p, ec).time_since_epoch().count()) +
+           "/" + std::to_string(static_cast<int>(status.permissions()));
+#else
     struct stat st {};
     if (::lstat(p.c_str(), &st) != 0) return std::string("?");
     return std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
            std::to_string(st.st_mtim.tv_nsec) + "/" + std::to_string(st.st_mode);
+#endif
   };
   entries["."] = describe(folder);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    entries[std::filesystem::relative(entry.path(), folder).string()] = describe(entry.path());
+    entries[PathText(std::filesystem::relative(entry.path(), folder))] = describe(entry.path());
   }
   return entries;
 }

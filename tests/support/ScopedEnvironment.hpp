@@ -7,6 +7,19 @@
 
 namespace revevora::test {
 
+// setenv and unsetenv; Windows has _putenv_s, where an empty value unsets.
+inline void SetVariable(const char* name, const char* value) {
+#ifdef _WIN32
+  ::_putenv_s(name, value ? value : "");
+#else
+  if (value) {
+    ::setenv(name, value, 1);
+  } else {
+    ::unsetenv(name);
+  }
+#endif
+}
+
 class ScopedEnvironment {
  public:
   ScopedEnvironment() = default;
@@ -14,11 +27,7 @@ class ScopedEnvironment {
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
   ~ScopedEnvironment() {
     for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
+      SetVariable(name.c_str(), value ? value->c_str() : nullptr);
     }
   }
 
@@ -28,11 +37,7 @@ class ScopedEnvironment {
       const char* old = std::getenv(name);
       saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
+    SetVariable(name, value);
   }
 
  private:
