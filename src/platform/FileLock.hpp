@@ -3,6 +3,7 @@
 // operating system lets it go when the process ends however it ends, so a file
 // whose lock can be taken has no living owner: what a killed run left behind can
 // be told from what a running one is using.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -22,8 +23,9 @@ class FileLock {
   static std::optional<FileLock> TryLock(const std::filesystem::path& path);
 
  private:
-  explicit FileLock(int descriptor) : descriptor_(descriptor) {}
-  int descriptor_ = -1;
+  // A descriptor on POSIX, a HANDLE on Windows; -1 when none is held.
+  explicit FileLock(std::intptr_t handle) : handle_(handle) {}
+  std::intptr_t handle_ = -1;
 };
 
 }  // namespace revevora

@@ -54,17 +54,16 @@ std::optional<long double> Convert(char* first, char* last) {
   errno = 0;
   const long double value = __mingw_strtold(first, &end);
   if (errno == ERANGE || end != last || !std::isfinite(value)) return std::nullopt;
-  return value;
 #else
   long double value = 0;
   const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
   if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
+#endif
   // Every number read ends in a double column: one beyond it would be stored as
   // infinity, one below its smallest value as 0, and neither is what was written.
   const double stored = static_cast<double>(value);
   if (!std::isfinite(stored) || (stored == 0.0 && value != 0.0L)) return std::nullopt;
   return value;
-#endif
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "data/ProgramDatabase.hpp"
+#include "common/Text.hpp"
 #include "data/Query.hpp"
 #include "data/RememberedFolder.hpp"
 #include "data/Schema.hpp"
@@ -254,7 +255,7 @@ TEST_F(ProgramDatabaseTest, LockedFileIsInUseNotDamaged) {
   }
   const std::string bytes = ReadBytes(folder / "data.abs");
   sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open((folder / "data.abs").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(PathText(folder / "data.abs").c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   try {
     ProgramDatabase p;

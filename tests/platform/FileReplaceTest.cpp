@@ -3,11 +3,13 @@
 #include "platform/FileReplace.hpp"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <algorithm>
@@ -125,6 +127,8 @@ TEST_F(FileReplaceTest, PlantedLinksAreNeverWrittenThrough) {
 
 }
 
+#ifndef _WIN32
+// Symbolic links, FIFOs, sockets and device nodes are POSIX files; wine makes none.
 // A link the user names as the target is followed: the file it ends at is
 // replaced whole and keeps its bits, the links stay links, and a dangling link
 // names the file to create.
@@ -243,6 +247,7 @@ TEST_F(FileReplaceTest, CheckFindsEachRefusalWithoutWriting) {
   EXPECT_FALSE(fs::exists(folder_ / "yeni.txt"));
   EXPECT_TRUE(Others({"klasor", "kilitli.txt", "var.txt", "boru"}).empty());
 }
+#endif
 
 // Names beyond the system's narrow code page (ı, ğ, ş, İ are not in Windows-1252)
 // and with spaces are replaced like any other, the partial file's name included.

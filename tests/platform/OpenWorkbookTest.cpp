@@ -1,6 +1,8 @@
 // Handing a workbook to the spreadsheet program, with stand-ins for the desktop's
 // tools on a PATH of their own: the registration decides, and a machine with no
 // program for workbooks is told so rather than left waiting.
+// The stand-in tools are shell scripts on a PATH of their own: POSIX only.
+#ifndef _WIN32
 #include "platform/OpenWorkbook.hpp"
 
 #include <gtest/gtest.h>
@@ -88,3 +90,5 @@ TEST_F(OpenWorkbookTest, TheRegisteredProgramOrLibreOfficeOnThePathOpensIt) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -129,6 +131,7 @@ TEST_F(PointFileTest, ReadingIsBoundedByLineLengthFileSizeAndTheFirstZeroByte) {
   }
   EXPECT_EQ(ReadLines(Write(std::string(kMaxLineBytes, 'b') + "\r\n" + "P")).size(), 2u);
 
+#ifndef _WIN32  // pipes named by /dev/fd and /dev/zero are POSIX files
   // An endless stream of point lines, as `yes` writes them.
   std::signal(SIGPIPE, SIG_IGN);
   int ends[2];
@@ -149,6 +152,7 @@ TEST_F(PointFileTest, ReadingIsBoundedByLineLengthFileSizeAndTheFirstZeroByte) {
   writer.join();
   EXPECT_EQ(ReadTextBytes("/dev/zero"), std::string(1, '\0'));
   EXPECT_TRUE(ReadLines("/dev/zero").empty());
+#endif
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Error.hpp"
+#include "common/Text.hpp"
 #include "data/Field.hpp"
 #include "data/Query.hpp"
 #include "platform/FileLock.hpp"
@@ -218,7 +219,7 @@ TEST_F(ProgramTest, AStartRemovesWhatAKilledBackupSaveLeft) {
   const fs::path temp = folder / "gecici";
   fs::create_directories(temp);
   test::ScopedEnvironment environment;
-  environment.Set("TMPDIR", temp.c_str());
+  environment.Set("TMPDIR", PathText(temp).c_str());
   const auto make = [&](const std::string& name, bool old) {
     std::ofstream(temp / name) << "x";
     if (old)

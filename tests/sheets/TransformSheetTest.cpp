@@ -15,6 +15,7 @@
 #include <numbers>
 
 #include "data/Field.hpp"
+#include "common/Text.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
@@ -700,7 +701,7 @@ TEST_F(TransformSheetTest, BackupIsReadAsAnUntrustedFile) {
   const auto edited = [&](const std::string& name, const std::string& sql) {
     fs::copy_file(good, File(name));
     sqlite3* raw = nullptr;
-    EXPECT_EQ(sqlite3_open(File(name).c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open(PathText(File(name)).c_str(), &raw), SQLITE_OK);
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
         << (error ? error : "");
