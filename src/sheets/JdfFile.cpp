@@ -86,7 +86,7 @@ class Reader {
     if (!SameIgnoringAsciiCase(word, keyword)) {
       pos_ = start;
       SkipBlanks();
-      Refuse("yalnız \"INSERT INTO " + tableName_ + " (sütunlar) values (değerler);\" okunur");
+      Refuse("bir nokta kaydı değil; her satır bir noktanın sütun adlarını ve değerlerini taşır");
     }
   }
 
@@ -174,7 +174,7 @@ class Reader {
       if (!SameIgnoringAsciiCase(table, tableName_)) {
         pos_ = start;
         SkipBlanks();
-        Refuse("yalnız " + tableName_ + " tablosuna ekleme okunur");
+        Refuse("başka bir tablonun kaydı; yalnız jeodezik format noktaları okunur");
       }
     }
     JdfRow row;

@@ -586,8 +586,13 @@ TEST_F(JeoFormatFixture, JdfHoldingOtherSqlIsRefusedAndChangesNothing) {
   };
   const Case cases[] = {
       {"drop", good + "DROP TABLE jeoFormat;\r\n", 2, "DROP TABLE"},
+      // The reason in a surveyor's words, not in the file's statement syntax.
+      {"not a point", good + "DROP TABLE jeoFormat;\r\n", 2,
+       "(bir nokta kaydı değil; her satır bir noktanın sütun adlarını ve değerlerini taşır)"},
       {"update", good + good + "UPDATE jeoFormat SET x = 0;\r\n", 3, "UPDATE"},
       {"other table", "INSERT INTO GOREVLILER (KONTMUH) values ('x');\r\n", 1, "GOREVLILER"},
+      {"other table's reason", "INSERT INTO GOREVLILER (KONTMUH) values ('x');\r\n", 1,
+       "(başka bir tablonun kaydı; yalnız jeodezik format noktaları okunur)"},
       {"unknown column", "INSERT INTO jeoFormat (sklnok_no, rowid) values ('A', 1);\r\n", 1,
        "'rowid' jeoFormat tablosunun bir sütunu değil"},
       {"text for a number", "INSERT INTO jeoFormat (x) values ('1.5');\r\n", 1, "sayı sütunu"},
