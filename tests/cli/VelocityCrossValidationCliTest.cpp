@@ -128,7 +128,9 @@ TEST_F(VelocityCrossValidationCliTest, BesideARunAndItsRefusals) {
     const Result result = Run(c.arguments);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, "");
-    if (!c.message.empty()) EXPECT_EQ(result.err, c.message);
+    if (!c.message.empty()) {
+      EXPECT_EQ(result.err, c.message);
+    }
   }
   EXPECT_FALSE(fs::exists(folder / "x.csv"));
   const Result help = Run("velocity --help");
