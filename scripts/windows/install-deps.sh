@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
-  libz-mingw-w64-dev wine wine64 dpkg-dev xz-utils zip unzip
+  libz-mingw-w64-dev wine wine64 dpkg-dev xz-utils zip unzip tcl
   cmake ninja-build xvfb xauth
 )
 missing=()
