@@ -26,17 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0, at;
-  while ((at = text.find(separator, start)) != std::string::npos) {
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
+using test::Split;
 
 using test::Slurp;
 using Result = test::CliResult;

@@ -13,18 +13,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test::Split;
 using Result = test::CliResult;
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0, at;
-  while ((at = text.find(separator, start)) != std::string::npos) {
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
 
 class VelocityCrossValidationCliTest : public test::CliFolderTest {
  protected:
