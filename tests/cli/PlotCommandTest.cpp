@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunPython.hpp"
 #include "cli/CliRun.hpp"
 
 namespace {
@@ -137,10 +138,7 @@ TEST_F(PlotCommandTest, SvgHoldsTheSameDrawingWithItsNumbersEscaped) {
   EXPECT_NE(svg.find("fill=\"#ff0000\""), std::string::npos);
   EXPECT_TRUE(fs::exists(folder / "a.png"));
   // Well-formed for an XML reader.
-  const std::string check =
-      "python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' '" +
-      (folder / "a.svg").string() + "'";
-  EXPECT_EQ(std::system(check.c_str()), 0);
+  EXPECT_NO_THROW(revevora::test::ParseXml((folder / "a.svg").string()));
 
   // The drawing alone, without the image (and without the image's application).
   fs::remove(folder / "a.png");

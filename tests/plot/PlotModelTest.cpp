@@ -9,6 +9,7 @@
 #include <string>
 #include <numbers>
 
+#include "support/RunPython.hpp"
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
@@ -453,10 +454,7 @@ TEST_F(PlotModelTest, SvgIsWellFormedWhateverThePointNumbersHold) {
   EXPECT_NE(svg.find(">D?</text>"), std::string::npos) << svg;
   const std::filesystem::path file = folder.path() / "cizim.svg";
   std::ofstream(file, std::ios::binary) << svg;
-  const std::string check =
-      "python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' '" +
-      file.string() + "'";
-  EXPECT_EQ(std::system(check.c_str()), 0);
+  EXPECT_NO_THROW(test::ParseXml(file.string()));
 }
 
 }  // namespace

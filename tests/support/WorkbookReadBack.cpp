@@ -1,5 +1,7 @@
 #include "support/WorkbookReadBack.hpp"
 
+#include "support/RunPython.hpp"
+
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -26,12 +28,6 @@ std::vector<std::string> Split(const std::string& line) {
   std::istringstream in(line);
   while (std::getline(in, field, '\t')) fields.push_back(Unescape(field));
   return fields;
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
 }
 
 }  // namespace
@@ -68,16 +64,8 @@ double ReadBack::Height(const std::string& sheet, int row) const {
 
 ReadBack ReadWorkbook(const std::filesystem::path& file) {
   const std::string script = std::string(REVEVORA_SOURCE_DIR) + "/tests/support/read_workbook.py";
-  const std::string command =
-      "/usr/bin/python3 " + Quote(script) + " " + Quote(file.string()) + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) throw std::runtime_error("python3 could not be started");
-  std::string output;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  if (pclose(pipe) != 0)
-    throw std::runtime_error("openpyxl could not read the workbook:\n" + output);
+  const std::string output = RunPython(ShellQuoted(script) + " " + ShellQuoted(file.string()),
+                                       "openpyxl could not read the workbook");
 
   ReadBack r;
   std::istringstream lines(output);
