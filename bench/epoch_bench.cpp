@@ -63,7 +63,7 @@ void BM_ReadPointFile(benchmark::State& state) {
   PointFile();
   for (auto _ : state) {
     s.sheet->ReadPointFile(PointFile());
-    benchmark::DoNotOptimize(s.program.Db().tbNokta.RecordCount());
+    benchmark::DoNotOptimize(s.sheet->NoktaRows().size());
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
 }

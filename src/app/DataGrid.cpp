@@ -21,17 +21,17 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("▶▶")));
 }
 
-void DataGrid::SetTableModel(TableModel* model) {
+void DataGrid::SetTableModel(GridModel* model) {
   model_ = model;
   setModel(model);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!following_ && model_ && current.isValid()) model_->SetCurrentRow(current.row());
           });
-  connect(model, &TableModel::CurrentRowChanged, this, &DataGrid::FollowTableCursor);
+  connect(model, &GridModel::CurrentRowChanged, this, &DataGrid::FollowTableCursor);
   connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::FitColumnsOnce);
   FitColumnsOnce();
-  FollowTableCursor(model->table().Active() ? model->table().RecNo() : -1);
+  FollowTableCursor(model->CurrentRow());
 }
 
 BandHeaderView* DataGrid::UseBandHeader() {
@@ -61,19 +61,14 @@ void DataGrid::FollowTableCursor(int row) {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event) {
-  if (model_ && model_->table().Active() && state() != QAbstractItemView::EditingState) {
-    Table& table = model_->table();
+  if (model_ && state() != QAbstractItemView::EditingState) {
     const bool lastRow = currentIndex().isValid() && currentIndex().row() == model_->rowCount() - 1;
     try {
-      if (event->key() == Qt::Key_Down && AllowAppend && lastRow &&
-          table.State() != TableState::Insert) {
-        table.Append();
+      if (event->key() == Qt::Key_Down && AllowAppend && lastRow && model_->AppendRow()) {
         event->accept();
         return;
       }
-      if (event->key() == Qt::Key_Escape &&
-          (table.State() == TableState::Edit || table.State() == TableState::Insert)) {
-        table.Cancel();
+      if (event->key() == Qt::Key_Escape && model_->CancelEdit()) {
         event->accept();
         return;
       }

@@ -1,13 +1,13 @@
 #pragma once
-// The data-bound grid of every sheet view: a table view over a TableModel that
-// keeps the grid's current row and the table's cursor together (leaving a row
+// The data-bound grid of every sheet view: a table view over a GridModel that
+// keeps the grid's current row and the table's current row together (leaving a row
 // posts its edit or drops an untouched new row; the model's EditMode may post
 // sooner), appends a row on the down key at the last row when the view allows
 // appending, never deletes rows by key, and toggles the row's tick with the space
 // bar whichever cell of the row is current.
 #include <QTableView>
 
-#include "app/TableModel.hpp"
+#include "app/GridModel.hpp"
 
 namespace revevora {
 
@@ -19,8 +19,8 @@ class DataGrid : public QTableView {
  public:
   explicit DataGrid(QWidget* parent = nullptr);
 
-  void SetTableModel(TableModel* model);
-  TableModel* tableModel() const { return model_; }
+  void SetTableModel(GridModel* model);
+  GridModel* tableModel() const { return model_; }
 
   // Whether the user may add rows (the navigator's insert button and the down key
   // at the last row).
@@ -46,7 +46,7 @@ class DataGrid : public QTableView {
   // Flips the tick of `row` (the first tick column); false when there is none.
   bool ToggleTick(int row);
 
-  TableModel* model_ = nullptr;
+  GridModel* model_ = nullptr;
   bool following_ = false;
   bool fitted_ = false;
 };

@@ -12,12 +12,12 @@
 
 namespace revevora {
 
-EpochTableModel::EpochTableModel(Table& table, std::vector<ColumnSpec> columns,
-                               std::function<int()> sourceSide, QObject* parent)
-    : TableModel(table, std::move(columns), parent), sourceSide_(std::move(sourceSide)) {}
+EpochTableModel::EpochTableModel(RowSource& rows, std::vector<GridColumn> columns,
+                                 std::function<int()> sourceSide, QObject* parent)
+    : RowsModel(rows, std::move(columns), parent), sourceSide_(std::move(sourceSide)) {}
 
 int EpochTableModel::SideOfColumn(int column) const {
-  const std::string& name = Column(column).fieldName;
+  const std::string& name = Column(column).name;
   for (const char* left : {"X1", "Y1", "Z1"})
     if (SameIgnoringAsciiCase(name, left)) return 0;
   for (const char* right : {"X2", "Y2", "Z2"})
@@ -28,7 +28,7 @@ int EpochTableModel::SideOfColumn(int column) const {
 QVariant EpochTableModel::data(const QModelIndex& index, int role) const {
   if (index.isValid() && IsStale &&
       (role == Qt::ForegroundRole || role == Qt::FontRole || role == Qt::ToolTipRole)) {
-    const std::string& name = Column(index.column()).fieldName;
+    const std::string& name = Column(index.column()).name;
     if (IsStale(name)) {
       if (role == Qt::ForegroundRole) return StaleText();
       if (role == Qt::FontRole) {
@@ -49,14 +49,14 @@ QVariant EpochTableModel::data(const QModelIndex& index, int role) const {
       return side == 0 ? LeftBackground() : RightBackground();
     }
   }
-  return TableModel::data(index, role);
+  return RowsModel::data(index, role);
 }
 
 QVariant EpochTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::SizeHintRole || section < 0 ||
       section >= columnCount())
-    return TableModel::headerData(section, orientation, role);
-  const std::string& name = Column(section).fieldName;
+    return RowsModel::headerData(section, orientation, role);
+  const std::string& name = Column(section).name;
   QString widest = QStringLiteral("-0000000.0000");
   if (SameIgnoringAsciiCase(name, "ENLEM") || SameIgnoringAsciiCase(name, "BOYLAM")) {
     widest = QStringLiteral("00° 00' 00.00000\" N");
@@ -77,9 +77,7 @@ QVariant EpochTableModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 void EpochTableModel::SourceSideChanged() {
-  if (rowCount() > 0 && columnCount() > 0)
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                     {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::ToolTipRole});
+  Repaint({Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole, Qt::ToolTipRole});
 }
 
 }  // namespace revevora

@@ -1,20 +1,20 @@
 #pragma once
-// The grid model of NOKTA in the epoch sheet: a TableModel that draws the three
+// The grid model of NOKTA in the epoch sheet: a RowsModel that draws the three
 // coordinate cells of the chosen source side in dark blue on salmon (left side) or
 // on light blue (right side).
 #include <QColor>
 #include <functional>
 
-#include "app/TableModel.hpp"
+#include "app/RowsModel.hpp"
 
 namespace revevora {
 
-class EpochTableModel : public TableModel {
+class EpochTableModel : public RowsModel {
   Q_OBJECT
 
  public:
-  EpochTableModel(Table& table, std::vector<ColumnSpec> columns, std::function<int()> sourceSide,
-                 QObject* parent = nullptr);
+  EpochTableModel(RowSource& rows, std::vector<GridColumn> columns,
+                  std::function<int()> sourceSide, QObject* parent = nullptr);
 
   static QColor SourceText() { return QColor(49, 60, 134); }
   static QColor LeftBackground() { return QColor(252, 157, 143); }
@@ -29,6 +29,7 @@ class EpochTableModel : public TableModel {
 
   // Repaints after a change of the source side or of what is stale.
   void SourceSideChanged();
+
 
   // Whether a column's values are stale (they belong to an older date, epoch,
   // ellipsoid …): such values are drawn grey and in italics, with a tooltip that

@@ -20,7 +20,6 @@
 #include "app/EpochTableModel.hpp"
 #include "app/FormatHelpButton.hpp"
 #include "app/ViewSupport.hpp"
-#include "data/Table.hpp"
 #include "data/TableWatch.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "geodesy/TransverseMercator.hpp"
@@ -31,7 +30,7 @@ namespace revevora {
 
 namespace {
 
-// What the controls outside the grid show follows the rows and the cursor.
+// The ellipsoid list follows the Elipsoid table.
 constexpr unsigned kControlEvents = TableWatch::kReset | TableWatch::kRow | TableWatch::kCurrent;
 
 }  // namespace
@@ -58,25 +57,39 @@ EpochView::EpochView(EpochSheet& sheet, const EllipsoidSheet& ellipsoids, Comman
   layout->addWidget(BuildControls());
   layout->addWidget(BuildGrid(), 1);
 
-  noktaWatch_ = std::make_unique<TableWatch>(sheet_.Nokta(), kControlEvents, [this] {
-    ShowCurrentEllipsoid();
-    ClearDerivedSoon();
-  });
   elipsoidWatch_ = std::make_unique<TableWatch>(ellipsoids_.Elipsoid(), kControlEvents, [this] {
     FillEllipsoidList();
     ShowCurrentEllipsoid();
   });
-  sheet_.OnValuesChanged = [this] { ShowValues(); };
+  sheet_.AddObserver(this);
   FillEllipsoidList();
   ShowValues();
 }
 
-EpochView::~EpochView() { sheet_.OnValuesChanged = nullptr; }
+EpochView::~EpochView() { sheet_.RemoveObserver(this); }
+
+void EpochView::RowsReset() {
+  for (EpochTableModel* model : models) model->Reset();
+  ShowCurrentEllipsoid();
+  ClearDerivedSoon();
+}
+
+void EpochView::RowChanged(int row) {
+  for (EpochTableModel* model : models) model->RowChanged(row);
+  ShowCurrentEllipsoid();
+  ClearDerivedSoon();
+}
+
+void EpochView::CurrentRowChanged(int row) {
+  for (EpochTableModel* model : models) model->CurrentRowMoved(row);
+  ShowCurrentEllipsoid();
+  ClearDerivedSoon();
+}
 
 void EpochView::ClearDerivedSoon() {
-  // Derived values must not outlive their source. NOKTA's change is reported from
-  // inside the table, which must not be refreshed from there: the clearing runs
-  // once the event loop is back, once for any number of changes.
+  // Derived values must not outlive their source. The clearing runs once the event
+  // loop is back, once for any number of changes told together, and never from
+  // inside the sheet's own telling.
   if (clearPending_) return;
   clearPending_ = true;
   QTimer::singleShot(0, this, [this] {
@@ -303,10 +316,10 @@ QWidget* EpochView::BuildGrid() {
   layout->addWidget(tabGorunum);
   layout->addWidget(grdEpokKaydir, 1);
 
-  Table& nokta = sheet_.Nokta();
+  RowSource& nokta = sheet_.Nokta();
   const auto side = [this] { return sheet_.CografiGridSecim(); };
   const QString coordinate[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
-  std::vector<ColumnSpec> shift = {
+  std::vector<GridColumn> shift = {
       {"NO", QStringLiteral("Nokta No"), false},
       {"X1", coordinate[0], false},
       {"Y1", coordinate[1], false},
@@ -321,22 +334,22 @@ QWidget* EpochView::BuildGrid() {
       {"EPOK2", QString(), true},
       {"Elipsoid_ID", QStringLiteral("Elipsoid"), false},
   };
-  const auto tail = [](std::vector<ColumnSpec> columns) {
+  const auto tail = [](std::vector<GridColumn> columns) {
     columns.push_back({"EPOK1", QStringLiteral("Epok"), false});
     columns.push_back({"EPOK2", QStringLiteral("Epok"), false});
     columns.push_back({"Elipsoid_ID", QStringLiteral("Elipsoid"), false});
     return columns;
   };
-  const std::vector<ColumnSpec> geographic =
+  const std::vector<GridColumn> geographic =
       tail({{"NO", QStringLiteral("Nokta No"), false},
             {"ENLEM", QStringLiteral("Enlem"), false},
             {"BOYLAM", QStringLiteral("Boylam"), false},
             {"h_Elipsoidal", QStringLiteral("h (Elipsoidal)"), false}});
-  const std::vector<ColumnSpec> gridColumns = tail({{"NO", QStringLiteral("Nokta No"), false},
+  const std::vector<GridColumn> gridColumns = tail({{"NO", QStringLiteral("Nokta No"), false},
                                                     {"GridY", QStringLiteral("Sağa - Y"), false},
                                                     {"GridX", QStringLiteral("Yukarı - X"), false},
                                                     {"GridZ", QStringLiteral("h"), false}});
-  const std::vector<ColumnSpec>* columnLists[3] = {&shift, &geographic, &gridColumns};
+  const std::vector<GridColumn>* columnLists[3] = {&shift, &geographic, &gridColumns};
   const char* names[3] = {"grdEpokKaydirView1", "grdEpokKaydirView2", "grdEpokKaydirView3"};
   for (int v = 0; v < 3; ++v) {
     grids[v] = new DataGrid(grdEpokKaydir);
@@ -391,12 +404,11 @@ void EpochView::FillEllipsoidList() {
 }
 
 void EpochView::ShowCurrentEllipsoid() {
-  Table& nokta = sheet_.Nokta();
+  const int row = sheet_.CurrentRow();
   int index = -1;
-  if (nokta.Active() && !nokta.IsEmpty()) {
-    const Field& field = nokta.FieldByName("Elipsoid_ID");
-    if (!field.IsNull())
-      index = cbElipsoidSec->findData(QVariant::fromValue(qlonglong(field.AsInteger())));
+  if (row >= 0) {
+    if (const auto& id = sheet_.NoktaRows()[std::size_t(row)].Elipsoid_ID)
+      index = cbElipsoidSec->findData(QVariant::fromValue(qlonglong(*id)));
   }
   const QSignalBlocker quiet(cbElipsoidSec);
   cbElipsoidSec->setCurrentIndex(index);

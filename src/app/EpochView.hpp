@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/OptionalDateEdit.hpp"
+#include "sheets/SheetObserver.hpp"
 
 namespace revevora {
 
@@ -28,9 +29,8 @@ class DataGrid;
 class EllipsoidSheet;
 class EpochSheet;
 class EpochTableModel;
-class Table;
 
-class EpochView : public QWidget {
+class EpochView : public QWidget, public SheetObserver {
   Q_OBJECT
 
  public:
@@ -40,6 +40,12 @@ class EpochView : public QWidget {
   ~EpochView() override;
 
   EpochSheet& sheet() { return sheet_; }
+
+  // SheetObserver
+  void RowsReset() override;
+  void RowChanged(int row) override;
+  void CurrentRowChanged(int row) override;
+  void AvailabilityChanged() override { ShowValues(); }
 
   // Toolbar.
   QToolBar* tlbEpokKaydir = nullptr;
@@ -98,7 +104,6 @@ class EpochView : public QWidget {
 
   EpochSheet& sheet_;
   const EllipsoidSheet& ellipsoids_;
-  std::unique_ptr<TableWatch> noktaWatch_;
   std::unique_ptr<TableWatch> elipsoidWatch_;
   bool clearPending_ = false;
 };

@@ -12,7 +12,7 @@
 namespace revevora {
 
 TableModel::TableModel(Table& table, std::vector<ColumnSpec> columns, QObject* parent)
-    : QAbstractTableModel(parent),
+    : GridModel(parent),
       table_(table),
       columns_(std::move(columns)),
       fieldIndexes_(columns_.size(), -1) {
@@ -176,6 +176,20 @@ void TableModel::SetCurrentRow(int row) {
     RevevoraApplication::ReportError(e.what());
     emit CurrentRowChanged(table_.RecNo());
   }
+}
+
+bool TableModel::AppendRow() {
+  if (!table_.Active() || table_.State() == TableState::Insert) return false;
+  table_.Append();
+  return true;
+}
+
+bool TableModel::CancelEdit() {
+  if (!table_.Active() ||
+      (table_.State() != TableState::Edit && table_.State() != TableState::Insert))
+    return false;
+  table_.Cancel();
+  return true;
 }
 
 void TableModel::TableReset(Table&) {

@@ -8,11 +8,11 @@
 // stored (EditMode): when the row is left, or at once. A new row that nobody
 // filled in is dropped, not stored, when the row is left. While the table
 // suspends its views it tells the model nothing; resuming sends one reset.
-#include <QAbstractTableModel>
 #include <QString>
 #include <string>
 #include <vector>
 
+#include "app/GridModel.hpp"
 #include "data/Table.hpp"
 
 namespace revevora {
@@ -35,7 +35,7 @@ enum class EditMode {
   PostAtOnce,
 };
 
-class TableModel : public QAbstractTableModel, public TableListener {
+class TableModel : public GridModel, public TableListener {
   Q_OBJECT
 
  public:
@@ -63,17 +63,16 @@ class TableModel : public QAbstractTableModel, public TableListener {
   // posts its edit, or cancels a new row with no field assigned since it was
   // added; a post that fails is reported and the cursor stays, and the model then
   // tells the view to come back with CurrentRowChanged.
-  void SetCurrentRow(int row);
+  void SetCurrentRow(int row) override;
+  int CurrentRow() const override { return table_.Active() ? table_.RecNo() : -1; }
+  bool AppendRow() override;
+  bool CancelEdit() override;
 
   // TableListener
   void TableReset(Table& table) override;
   void RowChanged(Table& table, int row) override;
   void CurrentChanged(Table& table) override;
   void StateChanged(Table& table) override;
-
- signals:
-  // The table's cursor is on `row` now (-1: no row).
-  void CurrentRowChanged(int row);
 
  private:
   void ResolveFields();

@@ -171,7 +171,6 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   StartCommandLineProgram(program, programFolder,
                           o.decimal == ',' ? kTurkishSeparators : kPointSeparators);
   EpochSheet& sheet = program.Epoch();
-  Table& nokta = program.Db().tbNokta;
 
   std::optional<int> zoneEntry;
   if (o.zone) {
@@ -198,7 +197,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   sheet.ElipsoidSec(*ellipsoidId);
 
   if (o.shift) {
-    if (nokta.IsEmpty()) throw Refused("Ötelenecek nokta yok: dosyada kullanılabilir satır yok");
+    if (sheet.NoktaRows().empty()) throw Refused("Ötelenecek nokta yok: dosyada kullanılabilir satır yok");
     if (!sheet.actOteleUpdate())
       throw Refused(o.mode == 0 ? "Öteleme için Dayanak Nok. Ref. Epoğu (--base-epoch) 0'dan "
                                   "büyük olmalıdır"
@@ -239,7 +238,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   // Everything is checked; now the files.
   if (o.out) sheet.WriteCoordinateFile(*o.out, view);
   if (o.xlsx) CopyFileByStream(workbook.File(), *o.xlsx);
-  WriteTableCsv(nokta, out);
+  WriteRowsCsv(sheet.Nokta(), out);
   out.flush();
   return kExitDone;
 }

@@ -6,6 +6,7 @@
 
 #include "common/Error.hpp"
 #include "data/Table.hpp"
+#include "sheets/Rows.hpp"
 
 namespace revevora {
 void WriteCsvText(const std::string& text, std::ostream& out) {
@@ -40,6 +41,32 @@ void WriteValue(const Value& value, std::ostream& out) {
 }
 
 }  // namespace
+
+void WriteRowsCsv(const RowSource& rows, std::ostream& out) {
+  const int columns = rows.ColumnCount();
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const Value value = rows.ValueAt(r, c);
+      const auto* d = std::get_if<double>(&value);
+      if (d && !std::isfinite(*d))
+        throw ArithmeticError("'" + std::string(rows.ColumnAt(c).name) +
+                              "' alanında sonlu olmayan bir sayı var (" + std::to_string(r + 1) +
+                              ". satır); tablo yazılmadı");
+    }
+  }
+  for (int c = 0; c < columns; ++c) {
+    if (c > 0) out << ',';
+    WriteCsvText(rows.ColumnAt(c).name, out);
+  }
+  out << '\n';
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (c > 0) out << ',';
+      WriteValue(rows.ValueAt(r, c), out);
+    }
+    out << '\n';
+  }
+}
 
 void WriteTableCsv(Table& t, std::ostream& out) {
   // The last guard of a run that ends well: a number that is not finite is a

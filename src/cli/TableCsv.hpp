@@ -10,8 +10,10 @@
 
 namespace revevora {
 
+class RowSource;
 class Table;
 
+void WriteRowsCsv(const RowSource& rows, std::ostream& out);
 void WriteTableCsv(Table& table, std::ostream& out);
 
 // One field of such a line: a text, quoted as above; a finite number, shortest.

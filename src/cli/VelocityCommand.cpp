@@ -24,6 +24,7 @@
 #include "pointfiles/NumberText.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "reports/ReportFiles.hpp"
+#include "sheets/EpochSheet.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/VelocitySheet.hpp"
 
@@ -302,7 +303,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   }
   if (o.toEpochSheet) {
     sheet.HandOverEstimatedRows();
-    WriteTableCsv(program.Db().tbNokta, out);
+    WriteRowsCsv(program.Epoch().Nokta(), out);
   } else {
     WriteTableCsv(program.Db().tbSonuc, out);
   }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "data/CellText.hpp"
 #include "data/ColumnDef.hpp"
 #include "data/TableEvent.hpp"
 #include "data/Value.hpp"
@@ -80,8 +81,5 @@ class Field {
   ColumnDef column_;
   int index_;
 };
-
-// `text` cut to at most `maxChars` UTF-8 characters (never inside a character).
-std::string CutToCharacters(const std::string& text, int maxChars);
 
 }  // namespace revevora

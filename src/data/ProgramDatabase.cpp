@@ -13,7 +13,6 @@ ProgramDatabase::ProgramDatabase()
       tbYeniNokta(db, "YENINOKTA", "MEMORY"),
       tbTutga(db, "TUTGA", "MEMORY"),
       tbSonuc(db, "SONUC", "MEMORY"),
-      tbNokta(db, "NOKTA", "MEMORY"),
       tbHelmert(db, "HELMERT2D", "MEMORY"),
       tbSonucHelmert(db, "HELMERTSONUC2D", "MEMORY") {}
 
@@ -71,7 +70,7 @@ void ProgramDatabase::DefaultElipsoidParams() {
 void ProgramDatabase::CreateAndOpenTables() {
   const std::pair<Table*, const std::vector<ColumnDef>*> memoryTables[] = {
       {&tbYeniNokta, &YeniNoktaColumns()}, {&tbTutga, &TutgaColumns()},
-      {&tbSonuc, &SonucColumns()},         {&tbNokta, &NoktaColumns()},
+      {&tbSonuc, &SonucColumns()},
       {&tbHelmert, &Helmert2DColumns()},   {&tbSonucHelmert, &HelmertSonuc2DColumns()}};
   for (const auto& [table, columns] : memoryTables) {
     table->Close();

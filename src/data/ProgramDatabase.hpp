@@ -56,7 +56,6 @@ class ProgramDatabase {
   Table tbYeniNokta;
   Table tbTutga;
   Table tbSonuc;
-  Table tbNokta;
   Table tbHelmert;
   Table tbSonucHelmert;
 

@@ -6,11 +6,7 @@
 #include <vector>
 
 #include "common/Text.hpp"
-#include "data/Field.hpp"
-#include "data/ProgramDatabase.hpp"
-#include "data/Query.hpp"
-#include "data/Table.hpp"
-#include "data/TableWatch.hpp"
+#include "data/CellText.hpp"
 #include "geodesy/AngleText.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "geodesy/Ellipsoid.hpp"
@@ -22,108 +18,167 @@
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/UserInterface.hpp"
-#include "sheets/ViewsSuspended.hpp"
 
 namespace revevora {
 namespace {
 
 constexpr long double kDegree = std::numbers::pi_v<long double> / 180.0L;
 
-const char* const kCoordinateColumns[] = {"X1", "Y1", "Z1", "Vx",    "Vy",    "Vz",
-                                          "X2", "Y2", "Z2", "GridX", "GridY", "GridZ"};
-const char* const kDerivedColumns[] = {"ENLEM", "BOYLAM", "h_Elipsoidal",
-                                       "GridX", "GridY",  "GridZ"};
+using R = NoktaRow;
 
-// Posts a pending grid edit first, so that a set-based statement followed by a
-// refresh is not undone by the edit buffer posted during the refresh.
-void PostPending(Table& table) {
-  if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Post();
+// The geographic and grid values of one point, as they are kept (doubles).
+struct Derived {
+  OptionalNumber phi, lambda, h, northing, easting, gridHeight;
+};
+
+Derived DerivedOf(const TEllipsoidParams& ellipsoid, double x, double y, double z,
+                  bool withGrid, long double lambda0) {
+  const GeographicPoint g = CartesianToGeographic(ellipsoid, x, y, z);
+  Derived d;
+  d.phi = static_cast<double>(g.phi);
+  d.lambda = static_cast<double>(g.lambda);
+  d.h = static_cast<double>(g.h);
+  if (withGrid) {
+    const GridPoint p = GeographicToGrid(ellipsoid, g.phi, g.lambda, lambda0, kScaleFactor3);
+    d.northing = static_cast<double>(p.northing);
+    d.easting = static_cast<double>(p.easting);
+    d.gridHeight = d.h;
+  }
+  return d;
 }
 
-bool HasValue(Table& table, const char* column) {
-  return table.Active() && !table.IsEmpty() && !table.FieldByName(column).IsNull();
-}
+// The columns a grid edit may change.
+constexpr OptionalNumber NoktaRow::*kEditable[] = {&R::EPOK1, &R::EPOK2, &R::Vx, &R::Vy, &R::Vz};
 
 }  // namespace
 
-EpochSheet::EpochSheet(Program& program, UserInterface& ui)
-    : program_(program),
-      ui_(ui),
-      // NOKTA's rows changing (a refresh after a statement, a post, an opening) is
-      // when derived values may be back.
-      noktaWatch_(std::make_unique<TableWatch>(
-          program.Db().tbNokta, TableWatch::kReset | TableWatch::kRow | TableWatch::kState,
-          [this] { derivedMayRemain_ = true; })) {
-  Table& nokta = Nokta();
-  nokta.AfterOpen.Add([this](Table& table) {
-    BindNokta(table);
-    side_ = 0;  // every opening starts from the left coordinates
-    // New rows have no shifted or derived values yet.
-    shiftStale_ = derivedStale_ = false;
-    Changed();
-  });
-  if (nokta.Active()) BindNokta(nokta);
+const std::vector<Column<NoktaRow>>& EpochSheet::NoktaColumns() {
+  constexpr const char* c = EpochSheet::kCoordinatePattern;
+  constexpr const char* edit = EpochSheet::kEditPattern;
+  static const std::vector<Column<NoktaRow>> columns = {
+      RowNumberColumn<R>("ID"),
+      TextColumn<R>("NO", 20, &R::NO),
+      NumberColumn<R>("X1", &R::X1, c),
+      NumberColumn<R>("Y1", &R::Y1, c),
+      NumberColumn<R>("Z1", &R::Z1, c),
+      NumberColumn<R>("Vx", &R::Vx, c, edit),
+      NumberColumn<R>("Vy", &R::Vy, c, edit),
+      NumberColumn<R>("Vz", &R::Vz, c, edit),
+      NumberColumn<R>("EPOK1", &R::EPOK1, EpochSheet::kEpochPattern, edit),
+      NumberColumn<R>("X2", &R::X2, c),
+      NumberColumn<R>("Y2", &R::Y2, c),
+      NumberColumn<R>("Z2", &R::Z2, c),
+      NumberColumn<R>("EPOK2", &R::EPOK2, EpochSheet::kEpochPattern, edit),
+      NumberColumn<R>("ENLEM", &R::ENLEM),
+      NumberColumn<R>("BOYLAM", &R::BOYLAM),
+      NumberColumn<R>("h_Elipsoidal", &R::h_Elipsoidal, EpochSheet::kHeightPattern),
+      NumberColumn<R>("GridX", &R::GridX, c),
+      NumberColumn<R>("GridY", &R::GridY, c),
+      NumberColumn<R>("GridZ", &R::GridZ, c),
+      IntegerColumn<R>("Elipsoid_ID", &R::Elipsoid_ID),
+      CarriedColumn<R>("SEC", FieldType::Boolean),
+      CarriedColumn<R>("X", FieldType::Float),
+      CarriedColumn<R>("Y", FieldType::Float),
+      CarriedColumn<R>("Z", FieldType::Float),
+      CarriedColumn<R>("DOM", FieldType::Integer),
+      CarriedColumn<R>("EPOK", FieldType::Float),
+  };
+  return columns;
+}
+
+// --- NOKTA for readers outside the sheet ---------------------------------------------
+
+EpochSheet::NoktaTable::NoktaTable(EpochSheet& sheet)
+    : TypedRows<NoktaRow>("NOKTA", sheet.rows_, NoktaColumns(), sheet.program_.GetSeparators()),
+      sheet_(sheet) {}
+
+std::string EpochSheet::NoktaTable::TextAt(int row, int column, bool display) const {
+  const auto& member = NoktaColumns().at(static_cast<std::size_t>(column)).member;
+  const NoktaRow& r = sheet_.rows_.at(static_cast<std::size_t>(row));
+  // Latitude and longitude are kept in radians and shown as degree text with the
+  // hemisphere letter; the ellipsoid by its name.
+  for (const auto& [angle, hemisphere] :
+       {std::pair{&R::ENLEM, "N"}, std::pair{&R::BOYLAM, "E"}}) {
+    if (member == Column<NoktaRow>::Member{angle}) {
+      const OptionalNumber& v = r.*angle;
+      if (!v) return {};
+      return DegreeToDMSText(*v / kDegree, sheet_.GetSeparators()) + hemisphere;
+    }
+  }
+  if (member == Column<NoktaRow>::Member{&R::Elipsoid_ID}) {
+    if (!r.Elipsoid_ID) return {};
+    return sheet_.program_.Ellipsoids().ElipsoidName(*r.Elipsoid_ID).value_or("");
+  }
+  return TypedRows<NoktaRow>::TextAt(row, column, display);
+}
+
+bool EpochSheet::NoktaTable::Editable(int column) const {
+  const auto& member = NoktaColumns().at(static_cast<std::size_t>(column)).member;
+  for (auto editable : kEditable)
+    if (member == Column<NoktaRow>::Member{editable}) return true;
+  return false;
+}
+
+void EpochSheet::NoktaTable::SetTextAt(int row, int column, const std::string& text) {
+  if (!Editable(column)) RowSource::SetTextAt(row, column, text);
+  const Value value =
+      CellValueFromText(FieldType::Float, 0, text, sheet_.GetSeparators().decimal);
+  sheet_.SetNoktaValue(row, ColumnAt(column).name,
+                       IsNullValue(value) ? std::nullopt : std::optional(std::get<double>(value)));
+}
+
+EpochSheet::EpochSheet(Program& program, UserInterface& ui) : program_(program), ui_(ui) {
   UpdateShiftModeCaptions(0);
   // The save command is captioned for the view it saves from the start.
   SetActiveView(kEpokKaydirma);
 }
 
-EpochSheet::~EpochSheet() {
-  try {
-    for (const char* name : {"ENLEM", "BOYLAM", "Elipsoid_ID"}) {
-      if (Field* field = Nokta().FindField(name)) field->OnGetText = nullptr;
-    }
-  } catch (...) {  // a closed connection has nothing left to unbind
-  }
-}
-
-Table& EpochSheet::Nokta() const { return program_.Db().tbNokta; }
-
 const Separators& EpochSheet::GetSeparators() const { return program_.GetSeparators(); }
 
-void EpochSheet::Changed() {
-  if (OnValuesChanged) OnValuesChanged();
+void EpochSheet::Changed() { observers_.AvailabilityChanged(); }
+
+void EpochSheet::RowsChanged() {
+  derivedMayRemain_ = true;
+  observers_.RowsReset();
 }
 
-void EpochSheet::BindNokta(Table& table) {
-  for (const char* name : kCoordinateColumns)
-    table.FieldByName(name).DisplayFormat = kCoordinatePattern;
-  table.FieldByName("EPOK1").DisplayFormat = kEpochPattern;
-  table.FieldByName("EPOK2").DisplayFormat = kEpochPattern;
-  table.FieldByName("h_Elipsoidal").DisplayFormat = kHeightPattern;
-  // The grid's editable columns open with the whole value, so that confirming a
-  // cell without a change does not round it to the displayed decimals.
-  for (const char* name : {"EPOK1", "EPOK2", "Vx", "Vy", "Vz"})
-    table.FieldByName(name).EditFormat = kEditPattern;
+void EpochSheet::SetCurrentRow(int row) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) throw RangeError("Böyle bir satır yok");
+  if (row == current_) return;
+  current_ = row;
+  observers_.CurrentRowChanged(row);
+}
 
-  // Latitude and longitude are stored in radians and shown as degree text with the
-  // hemisphere letter.
-  const auto angleText = [this](const char* hemisphere) {
-    return [this, hemisphere](const Field&, int, const Value& value, std::string& text, bool) {
-      if (IsNullValue(value)) return;
-      text = DegreeToDMSText(ValueAsFloat(value) / kDegree, program_.GetSeparators()) + hemisphere;
-    };
-  };
-  // An epoch or a velocity typed into the grid makes the shifted values stale;
-  // the readers' own assignments (Insert state) do not.
-  // The fields outlive a close and an opening: bound once.
-  if (!inputsWatched_) {
-    inputsWatched_ = true;
-    for (const char* name : {"EPOK1", "EPOK2", "Vx", "Vy", "Vz"}) {
-      table.FieldByName(name).OnChange.Add([this](Field&) {
-        if (Nokta().State() == TableState::Edit) ShiftInputChanged();
-      });
-    }
-  }
+void EpochSheet::SetNoktaValue(int row, std::string_view column, std::optional<double> value) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) throw RangeError("Böyle bir satır yok");
+  const int index = table_.ColumnIndex(column);
+  if (index < 0 || !table_.Editable(index))
+    throw RangeError("'" + std::string(column) + "' sütunu değiştirilemez");
+  if (value && !std::isfinite(*value))
+    throw ArithmeticError("'NOKTA." + std::string(column) +
+                          "' alanına sonlu olmayan bir sayı yazılamaz");
+  const auto member = std::get<OptionalNumber NoktaRow::*>(
+      NoktaColumns()[static_cast<std::size_t>(index)].member);
+  rows_[static_cast<std::size_t>(row)].*member = OptionalNumber(value);
+  derivedMayRemain_ = true;
+  observers_.RowChanged(row);
+  ShiftInputChanged();
+}
 
-  table.FieldByName("ENLEM").OnGetText = angleText("N");
-  table.FieldByName("BOYLAM").OnGetText = angleText("E");
+void EpochSheet::ReplaceNoktaRows(std::vector<NoktaRow> rows) {
+  rows_ = std::move(rows);
+  current_ = rows_.empty() ? -1 : static_cast<int>(rows_.size()) - 1;
+  side_ = 0;  // new rows start from the left coordinates
+  // New rows have no shifted or derived values yet.
+  shiftStale_ = derivedStale_ = false;
+  RowsChanged();
+  Changed();
+}
 
-  Field& elipsoid = table.FieldByName("Elipsoid_ID");
-  elipsoid.OnGetText = [this](const Field&, int, const Value& value, std::string& text, bool) {
-    if (IsNullValue(value)) return;
-    if (auto name = program_.Ellipsoids().ElipsoidName(ValueAsInteger(value))) text = *name;
-  };
+void EpochSheet::SetEveryRow(OptionalNumber NoktaRow::*column, std::optional<double> value) {
+  const OptionalNumber v(value);
+  for (NoktaRow& row : rows_) row.*column = v;
+  RowsChanged();
 }
 
 // --- Values ----------------------------------------------------------------------
@@ -136,7 +191,7 @@ void EpochSheet::SetDOMEntry(std::optional<int> entry) {
 }
 
 void EpochSheet::ShiftInputChanged() {
-  if (!shiftStale_ && ColumnHasValues("X2")) {
+  if (!shiftStale_ && ColumnHasValues(&R::X2)) {
     shiftStale_ = true;
     if (side_ == 1) DerivedInputChanged();
     Changed();
@@ -144,14 +199,14 @@ void EpochSheet::ShiftInputChanged() {
 }
 
 void EpochSheet::DerivedInputChanged() {
-  if (!derivedStale_ && ColumnHasValues("ENLEM")) {
+  if (!derivedStale_ && ColumnHasValues(&R::ENLEM)) {
     derivedStale_ = true;
     Changed();
   }
 }
 
-void EpochSheet::ClearEpochColumn(const char* column) {
-  RunOnNokta(std::string("update memory nokta set ") + column + " = NULL");
+void EpochSheet::ClearEpochColumn(OptionalNumber NoktaRow::*column) {
+  SetEveryRow(column, std::nullopt);
   ShiftInputChanged();
 }
 
@@ -190,52 +245,47 @@ void EpochSheet::actNoktaOkuExecute() {
 
 void EpochSheet::ReadPointFile(const std::filesystem::path& file) {
   const std::vector<std::string> lines = ReadLines(file);
-  Table& table = Nokta();
-  const char* const names[] = {"NO", "X1", "Y1", "Z1", "Vx", "Vy", "Vz", "EPOK1"};
-  Field* fields[8];
-  for (int i = 0; i < 8; ++i) fields[i] = &table.FieldByName(names[i]);
-
-  // A file that gives no point leaves NOKTA as it was.
-  RequireAPointLine(lines, GetSeparators().decimal, [&](const std::string& line) {
-    const std::vector<std::string> words = SplitWords(line);
+  const std::vector<Column<NoktaRow>>& columns = NoktaColumns();
+  const char decimal = GetSeparators().decimal;
+  // Lines of 4, 7 or 8 words: NO X1 Y1 Z1 [Vx Vy Vz [EPOK1]], the columns after ID.
+  const auto readLine = [&](const std::vector<std::string>& words, NoktaRow& row) {
     const std::size_t count = words.size();
     if (count != 4 && count != 7 && count != 8) return false;
     try {
-      for (std::size_t i = 0; i < count; ++i) fields[i]->ValueFromText(words[i]);
+      row.NO = std::get<std::string>(CellValueFromText(FieldType::Text, 20, words[0], decimal));
+      for (std::size_t i = 1; i < count; ++i) {
+        const Value v = CellValueFromText(FieldType::Float, 0, words[i], decimal);
+        row.*std::get<OptionalNumber NoktaRow::*>(columns[i + 1].member) = std::get<double>(v);
+      }
       return true;
     } catch (const Error&) {
       return false;
     }
+  };
+
+  // A file that gives no point leaves NOKTA as it was.
+  NoktaRow scratch;
+  RequireAPointLine(lines, decimal, [&](const std::string& line) {
+    scratch = NoktaRow{};
+    return readLine(SplitWords(line), scratch);
   });
 
-  ViewsSuspended suspended(table);
-  table.Close();
-  table.EmptyTable();
-  table.Open();
-
-  std::vector<std::string> words;
+  std::vector<NoktaRow> rows;
+  rows.reserve(lines.size());
   for (const std::string& line : lines) {
-    words = SplitWords(line);
-    const std::size_t count = words.size();
-    if (count != 4 && count != 7 && count != 8) continue;
-    table.Append();
-    try {
-      for (std::size_t i = 0; i < count; ++i) fields[i]->SetText(words[i]);
-      table.Post();
-    } catch (const Error&) {  // a line that does not convert is dropped silently
-      table.Cancel();
-    }
+    rows.emplace_back();
+    if (!readLine(SplitWords(line), rows.back())) rows.pop_back();  // dropped silently
   }
+  rows.shrink_to_fit();
+  ReplaceNoktaRows(std::move(rows));
 }
 
 void EpochSheet::DOMHesapla() {
-  Table& table = Nokta();
-  if (!table.Active() || table.IsEmpty()) return;
-  const Field& x = table.FieldByName("X1");
-  const Field& y = table.FieldByName("Y1");
+  if (current_ < 0) return;
+  const NoktaRow& row = rows_[static_cast<std::size_t>(current_)];
   std::optional<int> entry;
-  if (!x.IsNull() && !y.IsNull()) {
-    const long double longitude = ArcTanXY(x.AsFloat(), y.AsFloat()) / kDegree;
+  if (row.X1 && row.Y1) {
+    const long double longitude = ArcTanXY(*row.X1, *row.Y1) / kDegree;
     entry = ZoneListEntry(CentralMeridian3(longitude));
   }
   domEntry_ = entry;
@@ -255,13 +305,6 @@ void EpochSheet::UpdateShiftModeCaptions(int mode) {
   Changed();
 }
 
-void EpochSheet::RunOnNokta(const std::string& sql, const Params& params) {
-  Table& table = Nokta();
-  if (table.Active()) PostPending(table);
-  program_.Db().db.ExecSQL(sql, params);
-  if (table.Active()) table.Refresh();
-}
-
 bool EpochSheet::edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_month_day> date) {
   if (date && !date->ok()) {
     char text[32];
@@ -269,7 +312,7 @@ bool EpochSheet::edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_mont
                   static_cast<unsigned>(date->month()), static_cast<int>(date->year()));
     date_.reset();
     epochLabel_ = kClearedEpochLabel;
-    ClearEpochColumn(mode_ == 0 ? "epok2" : "epok1");
+    ClearEpochColumn(mode_ == 0 ? &R::EPOK2 : &R::EPOK1);
     Changed();
     ui_.ShowInformation(std::string(text) +
                         " diye bir tarih yok: ayın gün sayısını aşıyor. Tarihi düzeltin.");
@@ -286,9 +329,7 @@ bool EpochSheet::edOlcuTarihiDateTimeChange(std::optional<std::chrono::year_mont
   const long double epoch = DecimalYear(*date);
   program_.MeasurementEpoch = epoch;
   epochLabel_ = FormatPattern(kEpochLabelPattern, epoch, program_.GetSeparators());
-  RunOnNokta(mode_ == 0 ? "update memory nokta set epok2 = :OlcuEpok"
-                        : "update memory nokta set epok1 = :OlcuEpok",
-             {{"OlcuEpok", static_cast<double>(epoch)}});
+  SetEveryRow(mode_ == 0 ? &R::EPOK2 : &R::EPOK1, static_cast<double>(epoch));
   ShiftInputChanged();
   Changed();
   return true;
@@ -305,12 +346,12 @@ bool EpochInRange(const std::optional<double>& epoch) {
 bool EpochSheet::edArsivRefEpokChange(std::optional<double> epoch) {
   if (!EpochInRange(epoch)) {
     arsivRefEpok_.reset();
-    ClearEpochColumn("epok2");
+    ClearEpochColumn(&R::EPOK2);
     ui_.ShowInformation("Arşive Esas Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
     return false;
   }
   arsivRefEpok_ = epoch;
-  RunOnNokta("update memory nokta set epok2 = :Epok", {{"Epok", ArsivRefEpok()}});
+  SetEveryRow(&R::EPOK2, ArsivRefEpok());
   ShiftInputChanged();
   return true;
 }
@@ -318,12 +359,12 @@ bool EpochSheet::edArsivRefEpokChange(std::optional<double> epoch) {
 bool EpochSheet::edDayanakRefEpokChange(std::optional<double> epoch) {
   if (!EpochInRange(epoch)) {
     dayanakRefEpok_.reset();
-    ClearEpochColumn("epok1");
+    ClearEpochColumn(&R::EPOK1);
     ui_.ShowInformation("Dayanak Nok. Ref. Epoğu 0 ile 2015 arasında bir sayı olmalıdır.");
     return false;
   }
   dayanakRefEpok_ = epoch;
-  RunOnNokta("update memory nokta set epok1 = :Epok", {{"Epok", DayanakRefEpok()}});
+  SetEveryRow(&R::EPOK1, DayanakRefEpok());
   ShiftInputChanged();
   return true;
 }
@@ -331,44 +372,47 @@ bool EpochSheet::edDayanakRefEpokChange(std::optional<double> epoch) {
 // --- Ellipsoid -------------------------------------------------------------------
 
 void EpochSheet::ElipsoidSec(std::int64_t id) {
-  const Table& table = Nokta();
-  if (!table.Active() || table.IsEmpty()) return;
-  const Value& current = table.ValueAt(0, Nokta().FieldByName("Elipsoid_ID").Index());
-  if (IsNullValue(current) || ValueAsInteger(current) != id) DerivedInputChanged();
-  RunOnNokta("update memory nokta set ELIPSOID_ID = :ELIPSOID_ID", {{"ELIPSOID_ID", id}});
+  if (rows_.empty()) return;
+  if (rows_.front().Elipsoid_ID != id) DerivedInputChanged();
+  for (NoktaRow& row : rows_) row.Elipsoid_ID = id;
+  RowsChanged();
 }
 
-bool EpochSheet::HasEllipsoid() const {
-  Table& table = Nokta();
-  return table.Active() && !table.IsEmpty() &&
-         !IsNullValue(table.ValueAt(0, table.FieldByName("Elipsoid_ID").Index()));
-}
+bool EpochSheet::HasEllipsoid() const { return !rows_.empty() && rows_.front().Elipsoid_ID; }
 
 // --- Shift -----------------------------------------------------------------------
 
 void EpochSheet::actOteleExecute() {
-  Table& table = Nokta();
-  if (table.Active()) PostPending(table);
-  // SQLite carries an overflow on as infinity (a velocity of 1e308 over a few
-  // years); the shift is refused as a whole before any row is written. Infinity is
-  // the only way out of range: every stored number is finite, so no term is NaN
-  // (9e999 is how SQLite writes infinity).
-  Query overflow(program_.Db().db);
-  overflow.SetSQL(
-      "select NO from memory nokta WHERE EPOK1 NOT NULL AND EPOK2 NOT NULL AND ("
-      "abs(X1 + (EPOK2 - EPOK1)*VX) >= 9e999 OR "
-      "abs(Y1 + (EPOK2 - EPOK1)*VY) >= 9e999 OR "
-      "abs(Z1 + (EPOK2 - EPOK1)*VZ) >= 9e999)");
-  overflow.Open();
-  if (!overflow.Eof()) {
-    throw ArithmeticError("Öteleme yapılamadı: '" + ValueAsString(overflow.FieldValue(0)) +
-                          "' noktasının ötelenmiş koordinatı sonlu bir sayı değil. Hızları ve "
-                          "epokları kontrol edin; tablo değiştirilmedi");
+  // In doubles, as the values are kept. A velocity of 1e308 over a few years
+  // overflows to infinity: the shift is refused as a whole before any row is
+  // written. Every kept number is finite, so no term is NaN.
+  struct Shifted {
+    double x, y, z;
+  };
+  std::vector<Shifted> shifted(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const NoktaRow& r = rows_[i];
+    if (!r.EPOK1 || !r.EPOK2) continue;
+    // A missing coordinate or velocity gives an empty result, as NULL does in SQL.
+    const auto shift = [&](const OptionalNumber& c, const OptionalNumber& v) {
+      return c && v ? *c + (*r.EPOK2 - *r.EPOK1) * *v : std::nan("");
+    };
+    Shifted& s = shifted[i];
+    s = {shift(r.X1, r.Vx), shift(r.Y1, r.Vy), shift(r.Z1, r.Vz)};
+    if (std::isinf(s.x) || std::isinf(s.y) || std::isinf(s.z)) {
+      throw ArithmeticError("Öteleme yapılamadı: '" + r.NO +
+                            "' noktasının ötelenmiş koordinatı sonlu bir sayı değil. Hızları ve "
+                            "epokları kontrol edin; tablo değiştirilmedi");
+    }
   }
-  overflow.Close();
-  RunOnNokta(
-      "update memory nokta set X2 = X1 + (EPOK2 - EPOK1)*VX , Y2 = Y1 + (EPOK2 - EPOK1)*VY , "
-      "Z2 = Z1 + (EPOK2 - EPOK1)*VZ WHERE EPOK1 NOT NULL AND EPOK2 NOT NULL");
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    NoktaRow& r = rows_[i];
+    if (!r.EPOK1 || !r.EPOK2) continue;
+    r.X2 = shifted[i].x;
+    r.Y2 = shifted[i].y;
+    r.Z2 = shifted[i].z;
+  }
+  RowsChanged();
   shiftStale_ = false;
   // Values derived from the right side belonged to the old shift.
   if (side_ == 1) DerivedInputChanged();
@@ -376,35 +420,40 @@ void EpochSheet::actOteleExecute() {
 }
 
 bool EpochSheet::actOteleUpdate() const {
-  const Table& table = Nokta();
-  if (!table.Active() || table.IsEmpty()) return false;
+  if (rows_.empty()) return false;
   return mode_ == 0 ? DayanakRefEpok() > 0.0 : ArsivRefEpok() > 0.0;
 }
 
 // --- Geographic and grid coordinates ---------------------------------------------
 
-bool EpochSheet::HasCurrentValue(const char* column) const { return HasValue(Nokta(), column); }
+bool EpochSheet::HasCurrentValue(OptionalNumber NoktaRow::*column) const {
+  return current_ >= 0 && rows_[static_cast<std::size_t>(current_)].*column;
+}
 
-bool EpochSheet::SagKaynakEnabled() const { return HasCurrentValue("X2"); }
+bool EpochSheet::ColumnHasValues(OptionalNumber NoktaRow::*column) const {
+  for (const NoktaRow& row : rows_)
+    if (row.*column) return true;
+  return false;
+}
 
-bool EpochSheet::CheckComputeSource() const { return HasCurrentValue(side_ == 0 ? "X1" : "X2"); }
+bool EpochSheet::SagKaynakEnabled() const { return HasCurrentValue(&R::X2); }
+
+bool EpochSheet::CheckComputeSource() const { return HasCurrentValue(side_ == 0 ? &R::X1 : &R::X2); }
 
 void EpochSheet::ClearDerivedWithoutSource() {
-  Table& table = Nokta();
-  // Not while a row is being edited (the refresh would post it), and not again
-  // while NOKTA is unchanged since the last clearing: the statement scans every row.
-  if (CheckComputeSource() || !derivedMayRemain_ || !table.Active() || table.IsEmpty() ||
-      table.State() != TableState::Browse)
-    return;
-  Query clear(program_.Db().db);
-  clear.SetSQL(
-      "update memory nokta set Enlem = 0, Boylam = 0, h_Elipsoidal = 0, GridX = 0, GridY = 0, "
-      "GridZ = 0 WHERE Enlem IS NULL OR Enlem <> 0 OR Boylam IS NULL OR Boylam <> 0 OR "
-      "h_Elipsoidal IS NULL OR h_Elipsoidal <> 0 OR GridX IS NULL OR GridX <> 0 OR "
-      "GridY IS NULL OR GridY <> 0 OR GridZ IS NULL OR GridZ <> 0");
-  clear.Exec();
-  if (clear.RowsAffected() > 0) table.Refresh();
-  derivedMayRemain_ = false;  // after the refresh, whose reset is the clearing's own
+  // Not again while NOKTA is unchanged since the last clearing: it scans every row.
+  if (CheckComputeSource() || !derivedMayRemain_ || rows_.empty()) return;
+  bool cleared = false;
+  for (NoktaRow& row : rows_) {
+    for (auto column : {&R::ENLEM, &R::BOYLAM, &R::h_Elipsoidal, &R::GridX, &R::GridY, &R::GridZ}) {
+      if (!(row.*column == OptionalNumber(0.0))) {
+        row.*column = 0.0;
+        cleared = true;
+      }
+    }
+  }
+  if (cleared) observers_.RowsReset();
+  derivedMayRemain_ = false;
 }
 
 void EpochSheet::rgCografiGridSecimChanging(int NewIndex) {
@@ -421,76 +470,45 @@ void EpochSheet::rgCografiGridSecimClick() {
 }
 
 void EpochSheet::actCalculateCogAndGridCoordinatesExecute() {
-  Table& table = Nokta();
-  if (!table.Active() || table.IsEmpty()) return;
-  PostPending(table);
-
+  if (rows_.empty()) return;
   // The first row's ellipsoid serves every row.
-  const Value& firstEllipsoid = table.ValueAt(0, table.FieldByName("Elipsoid_ID").Index());
-  if (IsNullValue(firstEllipsoid)) {
+  const std::optional<std::int64_t> firstEllipsoid = rows_.front().Elipsoid_ID;
+  if (!firstEllipsoid) {
     ui_.ShowInformation(
         "Coğrafi ve grid koordinatları hesaplamak için önce \"Elipsoid\" listesinden bir "
         "elipsoid seçin.");
     return;
   }
   const EllipsoidSheet& ellipsoids = program_.Ellipsoids();
-  const std::int64_t ellipsoidId = ValueAsInteger(firstEllipsoid);
-  if (!ellipsoids.ElipsoidName(ellipsoidId)) {
+  if (!ellipsoids.ElipsoidName(*firstEllipsoid)) {
     ui_.ShowErrorMessage(EllipsoidSheet::kNotFound);
     return;
   }
-  const TEllipsoidParams ellipsoid = ellipsoids.GetElipsoidParams(ellipsoidId);
+  const TEllipsoidParams ellipsoid = ellipsoids.GetElipsoidParams(*firstEllipsoid);
   const bool withGrid = domEntry_.has_value();
   const long double lambda0 = withGrid ? ZoneListMeridian(*domEntry_) * kDegree : 0.0L;
 
   // Every row is computed before any is written, so that a failure changes nothing.
-  struct Derived {
-    Value phi, lambda, h, northing, easting, gridHeight;
-  };
-  const int rows = table.RecordCount();
-  std::vector<Derived> results(static_cast<std::size_t>(rows));
-  const int source[3] = {table.FieldByName(side_ == 0 ? "X1" : "X2").Index(),
-                         table.FieldByName(side_ == 0 ? "Y1" : "Y2").Index(),
-                         table.FieldByName(side_ == 0 ? "Z1" : "Z2").Index()};
-  for (int row = 0; row < rows; ++row) {
-    const Value& x = table.ValueAt(row, source[0]);
-    const Value& y = table.ValueAt(row, source[1]);
-    const Value& z = table.ValueAt(row, source[2]);
-    if (IsNullValue(x) || IsNullValue(y) || IsNullValue(z)) continue;  // stays empty
-    const GeographicPoint g =
-        CartesianToGeographic(ellipsoid, ValueAsFloat(x), ValueAsFloat(y), ValueAsFloat(z));
-    Derived& d = results[static_cast<std::size_t>(row)];
-    d.phi = static_cast<double>(g.phi);
-    d.lambda = static_cast<double>(g.lambda);
-    d.h = static_cast<double>(g.h);
-    if (withGrid) {
-      const GridPoint p = GeographicToGrid(ellipsoid, g.phi, g.lambda, lambda0, kScaleFactor3);
-      d.northing = static_cast<double>(p.northing);
-      d.easting = static_cast<double>(p.easting);
-      d.gridHeight = d.h;
-    }
+  std::vector<Derived> results(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const NoktaRow& r = rows_[i];
+    const OptionalNumber& x = side_ == 0 ? r.X1 : r.X2;
+    const OptionalNumber& y = side_ == 0 ? r.Y1 : r.Y2;
+    const OptionalNumber& z = side_ == 0 ? r.Z1 : r.Z2;
+    if (!x || !y || !z) continue;  // stays empty
+    results[i] = DerivedOf(ellipsoid, *x, *y, *z, withGrid, lambda0);
   }
-
-  {
-    ViewsSuspended suspended(table);
-    const Table::Bookmark bookmark = table.GetBookmark();
-    Field* derived[6];
-    for (int i = 0; i < 6; ++i) derived[i] = &table.FieldByName(kDerivedColumns[i]);
-    table.First();
-    for (int row = 0; row < rows; ++row) {
-      if (row > 0) table.Next();
-      const Derived& d = results[static_cast<std::size_t>(row)];
-      table.Edit();
-      derived[0]->SetValue(d.phi);
-      derived[1]->SetValue(d.lambda);
-      derived[2]->SetValue(d.h);
-      derived[3]->SetValue(d.northing);
-      derived[4]->SetValue(d.easting);
-      derived[5]->SetValue(d.gridHeight);
-      table.Post();
-    }
-    table.GotoBookmark(bookmark);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    NoktaRow& r = rows_[i];
+    const Derived& d = results[i];
+    r.ENLEM = d.phi;
+    r.BOYLAM = d.lambda;
+    r.h_Elipsoidal = d.h;
+    r.GridX = d.northing;
+    r.GridY = d.easting;
+    r.GridZ = d.gridHeight;
   }
+  RowsChanged();
   derivedStale_ = false;
   Changed();
   if (!withGrid) {

@@ -1,5 +1,5 @@
 #pragma once
-// The sheet "Epok Kaydırma İşlemleri": points of the in-memory table NOKTA carried
+// The sheet "Epok Kaydırma İşlemleri": the points of its table NOKTA carried
 // between two epochs with their velocities, then converted to geographic and
 // 3° Transverse Mercator grid coordinates, written to coordinate files and sent to
 // workbooks. UI-free: the window's view and the command-line tool drive the same
@@ -23,24 +23,39 @@
 // NOKTA or the source side changes; it rewrites the table only when something is
 // left to clear and is not tried again until NOKTA changes.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/Error.hpp"
 #include "common/Separators.hpp"
 #include "data/Value.hpp"
 #include "reports/CellValue.hpp"
+#include "sheets/Rows.hpp"
+#include "sheets/SheetObserver.hpp"
 
 namespace revevora {
 
-class TableWatch;
 class Program;
-class Table;
-class TableReportSource;
+class RowsReportSource;
 class UserInterface;
+
+// One point of NOKTA.
+struct NoktaRow {
+  std::string NO;
+  OptionalNumber X1, Y1, Z1;  // the left side: the coordinates read
+  OptionalNumber Vx, Vy, Vz;  // m/year
+  OptionalNumber EPOK1;
+  OptionalNumber X2, Y2, Z2;  // the right side: shifted
+  OptionalNumber EPOK2;
+  OptionalNumber ENLEM, BOYLAM, h_Elipsoidal;  // radians, metres
+  OptionalNumber GridX, GridY, GridZ;          // northing, easting, height
+  std::optional<std::int64_t> Elipsoid_ID;
+};
+
 
 class EpochSheet {
  public:
@@ -75,11 +90,8 @@ class EpochSheet {
   static constexpr const char* kEpochLabelPattern = "0.00";
   static constexpr const char* kEditPattern = "0.###########";
 
-  // Binds the sheet to NOKTA (display formats, text events, the source side's reset
-  // at every opening) and sets the first shift mode. The tables need not be open
-  // yet. `program` and `ui` must outlive the sheet.
+  // Sets the first shift mode. `program` and `ui` must outlive the sheet.
   EpochSheet(Program& program, UserInterface& ui);
-  ~EpochSheet();
   EpochSheet(const EpochSheet&) = delete;
   EpochSheet& operator=(const EpochSheet&) = delete;
 
@@ -102,9 +114,29 @@ class EpochSheet {
   const ShiftModeTexts& Texts() const { return texts_; }
   static ShiftModeTexts TextsOfMode(int mode);
 
-  // Told whenever a value above changes from inside the sheet (a read selects a
-  // zone, an opening resets the side, a mode change renames), for the view.
-  std::function<void()> OnValuesChanged;
+  // The views: told when the rows change, the current row moves, or a value above
+  // changes from inside the sheet (a read selects a zone, new rows reset the
+  // side, a mode change renames).
+  void AddObserver(SheetObserver* observer) { observers_.Add(observer); }
+  void RemoveObserver(SheetObserver* observer) { observers_.Remove(observer); }
+
+  // --- NOKTA ------------------------------------------------------------------------
+  // NOKTA's columns, in the table's layout: ID (the row number from 1) first, and
+  // six columns the layout carries empty last (SEC, X, Y, Z, DOM, EPOK).
+  static const std::vector<Column<NoktaRow>>& NoktaColumns();
+  const std::vector<NoktaRow>& NoktaRows() const { return rows_; }
+  // NOKTA as grids, files and reports read it; its edits are the sheet's setters.
+  RowSource& Nokta() { return table_; }
+  const RowSource& Nokta() const { return table_; }
+  // The row the commands act on (-1 for an empty table).
+  int CurrentRow() const { return current_; }
+  void SetCurrentRow(int row);  // RangeError outside the rows
+  // The grid's edit of an epoch or a velocity (EPOK1, EPOK2, Vx, Vy, Vz; RangeError
+  // for another column). Makes the shifted values stale when it changes a value.
+  void SetNoktaValue(int row, std::string_view column, std::optional<double> value);
+  // New rows for NOKTA as a whole (the velocity sheet's estimated points): the
+  // table starts again from them, from the left side, on the last row.
+  void ReplaceNoktaRows(std::vector<NoktaRow> rows);
 
   // --- Operations -----------------------------------------------------------------
   // The read command: asks for a file, reads it (ReadPointFile), shows the read
@@ -144,8 +176,7 @@ class EpochSheet {
   bool ShiftStale() const { return shiftStale_; }
   bool DerivedStale() const { return derivedStale_; }
 
-  // Gives every row the ellipsoid `id` (Elipsoid.ID). A pending grid edit is
-  // posted first.
+  // Gives every row the ellipsoid `id` (Elipsoid.ID).
   void ElipsoidSec(std::int64_t id);
 
   void actOteleExecute();
@@ -160,8 +191,8 @@ class EpochSheet {
   bool CheckComputeSource() const;
   // Derived values must not outlive their source: when the source check fails on a
   // table that is not empty, every row's geographic and grid values become 0.
-  // Nothing is written while a row is being edited, nor when nothing is left to
-  // clear, nor again while NOKTA is unchanged since the last clearing.
+  // Nothing is written when nothing is left to clear, nor again while NOKTA is
+  // unchanged since the last clearing.
   void ClearDerivedWithoutSource();
   // Whether the right source choice is usable (the current row has X2).
   bool SagKaynakEnabled() const;
@@ -194,7 +225,7 @@ class EpochSheet {
   // (the caller owns the file). Throws Error for a missing template.
   std::filesystem::path BuildExcelReport(int view);
 
-  // Whether any row of NOKTA has a value in `column`, wherever the cursor stands
+  // Whether any row of NOKTA has a value in `column`, wherever the current row is
   // (for callers without a current row, such as the command-line tool).
   bool ColumnHasValues(const std::string& column) const;
 
@@ -204,29 +235,48 @@ class EpochSheet {
   std::string RefEpokText() const;    // archive epoch rounded to a whole year
   std::string HangiEpokText() const;  // "REFERANS" or "ÖLÇÜ"
 
-  Table& Nokta() const;
   // The program's regional separators.
   const Separators& GetSeparators() const;
 
  private:
-  void BindNokta(Table& table);
+  // NOKTA for readers outside the sheet.
+  class NoktaTable : public TypedRows<NoktaRow> {
+   public:
+    explicit NoktaTable(EpochSheet& sheet);
+    std::string TextAt(int row, int column, bool display) const override;
+    bool Editable(int column) const override;
+    void SetTextAt(int row, int column, const std::string& text) override;
+    int CurrentRow() const override { return sheet_.current_; }
+    void SetCurrentRow(int row) override { sheet_.SetCurrentRow(row); }
+
+   private:
+    EpochSheet& sheet_;
+  };
+
   // Whether the current row of NOKTA has a value in `column`.
-  bool HasCurrentValue(const char* column) const;
+  bool HasCurrentValue(OptionalNumber NoktaRow::*column) const;
+  bool ColumnHasValues(OptionalNumber NoktaRow::*column) const;
   void Changed();
-  void RunOnNokta(const std::string& sql, const Params& params = {});
-  bool SheetKey(const TableReportSource& source, const std::string& field, CellValue& value,
+  // NOKTA's rows changed: derived values may be back; the views reset.
+  void RowsChanged();
+  // Sets `column` of every row to `value`.
+  void SetEveryRow(OptionalNumber NoktaRow::*column, std::optional<double> value);
+  bool SheetKey(const RowsReportSource& source, const std::string& field, CellValue& value,
                 bool subSheet) const;
   // An epoch or velocity changed: the shifted values (and what was derived from
   // them) are stale.
   void ShiftInputChanged();
   void DerivedInputChanged();
   // Empties the epoch column `column` of every row (a refused date or epoch).
-  void ClearEpochColumn(const char* column);
+  void ClearEpochColumn(OptionalNumber NoktaRow::*column);
   bool HasEllipsoid() const;
 
   Program& program_;
   UserInterface& ui_;
-  std::unique_ptr<TableWatch> noktaWatch_;
+  std::vector<NoktaRow> rows_;
+  int current_ = -1;
+  NoktaTable table_{*this};
+  SheetObservers observers_;
   // Whether derived values may be left that the source check would clear: false
   // after a clearing, true again when NOKTA's rows change.
   bool derivedMayRemain_ = true;
@@ -237,7 +287,6 @@ class EpochSheet {
   std::optional<double> dayanakRefEpok_;
   std::optional<int> domEntry_;
   int side_ = 0;
-  bool inputsWatched_ = false;
   bool shiftStale_ = false;
   bool derivedStale_ = false;
   int view_ = kEpokKaydirma;

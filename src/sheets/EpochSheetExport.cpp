@@ -10,7 +10,6 @@
 #include "pointfiles/PointFile.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
-#include "data/Table.hpp"
 #include "geodesy/AngleText.hpp"
 #include "geodesy/Epoch.hpp"
 #include "reports/TReport.hpp"
@@ -18,6 +17,7 @@
 #include "sheets/CommonReportKeys.hpp"
 #include "sheets/EpochSheet.hpp"
 #include "sheets/Program.hpp"
+#include "sheets/RowsReportSource.hpp"
 #include "sheets/TableReportSource.hpp"
 #include "sheets/UserInterface.hpp"
 
@@ -45,8 +45,8 @@ void RaiseRowHeight(Worksheet& sheet, int row) {
 // --- Coordinate files ------------------------------------------------------------
 
 bool EpochSheet::actSaveNoktaUpdate() const {
-  if (view_ == kEpokKaydirma) return !shiftStale_ && HasCurrentValue("X2");
-  if (view_ == kGrid) return !derivedStale_ && HasCurrentValue("GridX");
+  if (view_ == kEpokKaydirma) return !shiftStale_ && HasCurrentValue(&NoktaRow::X2);
+  if (view_ == kGrid) return !derivedStale_ && HasCurrentValue(&NoktaRow::GridX);
   return false;
 }
 
@@ -63,19 +63,17 @@ void EpochSheet::actSaveNoktaExecute() {
 void EpochSheet::WriteCoordinateFile(const std::filesystem::path& file, int view) const {
   if (view != kEpokKaydirma && view != kGrid)
     throw RangeError("Bu görünümün koordinatları dosyaya yazılmaz");
-  Table& table = Nokta();
   const char* const separator = IsCsvName(file) ? "," : " ";
   const char* const cartesian[] = {"NO", "X2", "Y2", "Z2"};
   const char* const grid[] = {"NO", "GridY", "GridX", "GridZ"};
   int columns[4];
-  for (int i = 0; i < 4; ++i)
-    columns[i] = table.FieldByName(view == kGrid ? grid[i] : cartesian[i]).Index();
+  for (int i = 0; i < 4; ++i) columns[i] = table_.ColumnIndex(view == kGrid ? grid[i] : cartesian[i]);
 
   std::string text;
-  for (int row = 0; row < table.RecordCount(); ++row) {
+  for (int row = 0; row < table_.RowCount(); ++row) {
     for (int i = 0; i < 4; ++i) {
       if (i > 0) text += separator;
-      text += table.EditTextAt(row, columns[i]);
+      text += table_.TextAt(row, columns[i], false);
     }
     text += "\r\n";
   }
@@ -86,8 +84,8 @@ void EpochSheet::WriteCoordinateFile(const std::filesystem::path& file, int view
 // --- Workbooks -------------------------------------------------------------------
 
 bool EpochSheet::actSendToExcelUpdate() const {
-  if (view_ == kEpokKaydirma) return !shiftStale_ && HasCurrentValue("X2");
-  return !derivedStale_ && HasCurrentValue("ENLEM");
+  if (view_ == kEpokKaydirma) return !shiftStale_ && HasCurrentValue(&NoktaRow::X2);
+  return !derivedStale_ && HasCurrentValue(&NoktaRow::ENLEM);
 }
 
 std::string EpochSheet::actSendToExcelHint() const {
@@ -116,7 +114,7 @@ std::string EpochSheet::RefEpokText() const { return std::to_string(std::llround
 
 std::string EpochSheet::HangiEpokText() const { return mode_ == side_ ? "REFERANS" : "ÖLÇÜ"; }
 
-bool EpochSheet::SheetKey(const TableReportSource& source, const std::string& field,
+bool EpochSheet::SheetKey(const RowsReportSource& source, const std::string& field,
                           CellValue& value, bool subSheet) const {
   if (field == "HANGIEPOK") {
     value = HangiEpokText();
@@ -136,7 +134,7 @@ bool EpochSheet::SheetKey(const TableReportSource& source, const std::string& fi
     const std::string column = std::string(1, field[0]) + (side_ == 0 ? "1" : "2");
     value = ToCellValue(source.CurrentValue(column));
   } else if (field == "COGENLEM" || field == "COGBOYLAM") {
-    const Value& angle = source.CurrentValue(field == "COGENLEM" ? "ENLEM" : "BOYLAM");
+    const Value angle = source.CurrentValue(field == "COGENLEM" ? "ENLEM" : "BOYLAM");
     value = IsNullValue(angle)
                 ? CellValue{}
                 : DegreeToDMSText(ValueAsFloat(angle) / kDegree, program_.GetSeparators());
@@ -148,9 +146,7 @@ bool EpochSheet::SheetKey(const TableReportSource& source, const std::string& fi
 
 std::filesystem::path EpochSheet::BuildExcelReport(int view) {
   if (view < kEpokKaydirma || view > kGrid) throw RangeError("Böyle bir görünüm yok");
-  Table& table = Nokta();
-  if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Post();
-  TableReportSource source(table);
+  RowsReportSource source(table_);
   const Separators& separators = program_.GetSeparators();
 
   // The main report and, for "GRID_KART_COG", its two sub-reports: they live for
@@ -195,12 +191,10 @@ std::filesystem::path EpochSheet::BuildExcelReport(int view) {
 }
 
 bool EpochSheet::ColumnHasValues(const std::string& column) const {
-  const Table& table = Nokta();
-  if (!table.Active()) return false;
-  const int index = const_cast<Table&>(table).FieldByName(column).Index();
-  for (int row = 0; row < table.RecordCount(); ++row) {
-    if (!IsNullValue(table.ValueAt(row, index))) return true;
-  }
+  const int index = table_.ColumnIndex(column);
+  if (index < 0) throw RangeError("NOKTA tablosunda '" + column + "' sütunu yok");
+  for (int row = 0; row < table_.RowCount(); ++row)
+    if (!IsNullValue(table_.ValueAt(row, index))) return true;
   return false;
 }
 

@@ -82,7 +82,7 @@ void Program::SetSeparators(Separators separators) {
   separators_ = separators;
   for (Table* table : {&database_.tbElipsoid, &database_.tbGorevliler, &database_.tbJeoFormat,
                        &database_.tbYeniNokta, &database_.tbTutga, &database_.tbSonuc,
-                       &database_.tbNokta, &database_.tbHelmert, &database_.tbSonucHelmert}) {
+                       &database_.tbHelmert, &database_.tbSonucHelmert}) {
     table->SetSeparators(separators);
   }
 }

@@ -20,6 +20,7 @@
 #include "pointfiles/RefusedLines.hpp"
 #include "pointfiles/Words.hpp"
 #include "sheets/EllipsoidSheet.hpp"
+#include "sheets/EpochSheet.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/SheetId.hpp"
 #include "sheets/ViewsSuspended.hpp"
@@ -788,23 +789,25 @@ void VelocitySheet::actHiziKestirilenleriAktarExecute() {
 void VelocitySheet::HandOverEstimatedRows() {
   Table& sonuc = Sonuc();
   PostPending(sonuc);
-  Table& nokta = program_.Db().tbNokta;
-  ViewsSuspended suspended(nokta);
-  if (!nokta.IsEmpty()) Reset(nokta);
-  const char* const from[] = {"NO", "X", "Y", "Z", "VX", "VY", "VZ", "EPOK"};
-  const char* const to[] = {"NO", "X1", "Y1", "Z1", "Vx", "Vy", "Vz", "EPOK1"};
-  int cols[8];
-  Field* fields[8];
-  for (int i = 0; i < 8; ++i) {
-    cols[i] = sonuc.FieldByName(from[i]).Index();
-    fields[i] = &nokta.FieldByName(to[i]);
-  }
+  const char* const from[] = {"X", "Y", "Z", "VX", "VY", "VZ", "EPOK"};
+  OptionalNumber NoktaRow::*const to[] = {&NoktaRow::X1, &NoktaRow::Y1, &NoktaRow::Z1,
+                                          &NoktaRow::Vx, &NoktaRow::Vy, &NoktaRow::Vz,
+                                          &NoktaRow::EPOK1};
+  const int no = sonuc.FieldByName("NO").Index();
+  int cols[7];
+  for (int i = 0; i < 7; ++i) cols[i] = sonuc.FieldByName(from[i]).Index();
+  std::vector<NoktaRow> rows;
   for (int row = 0; row < sonuc.RecordCount(); ++row) {
     if (IsReferenceRow(row)) continue;
-    nokta.Append();
-    for (int i = 0; i < 8; ++i) fields[i]->SetValue(sonuc.ValueAt(row, cols[i]));
-    nokta.Post();
+    NoktaRow& point = rows.emplace_back();
+    const Value& name = sonuc.ValueAt(row, no);
+    if (!IsNullValue(name)) point.NO = CutToCharacters(ValueAsString(name), 20);
+    for (int i = 0; i < 7; ++i) {
+      const Value& v = sonuc.ValueAt(row, cols[i]);
+      if (!IsNullValue(v)) point.*to[i] = ValueAsFloat(v);
+    }
   }
+  program_.Epoch().ReplaceNoktaRows(std::move(rows));
 }
 
 // --- Saving the selected reference points --------------------------------------------

@@ -34,12 +34,12 @@ class EpochViewTest : public test::WindowTest {
 
   EpochView& view() { return *window->sht_EpokKaydir; }
   EpochSheet& sheet() { return window->program().Epoch(); }
-  Table& nokta() { return window->program().Db().tbNokta; }
+  RowSource& nokta() { return window->program().Epoch().Nokta(); }
   bool NullAt(int row, const char* column) {
-    return IsNullValue(nokta().ValueAt(row, nokta().FieldByName(column).Index()));
+    return IsNullValue(nokta().ValueAt(row, nokta().ColumnIndex(column)));
   }
   double At(int row, const char* column) {
-    return ValueAsFloat(nokta().ValueAt(row, nokta().FieldByName(column).Index()));
+    return ValueAsFloat(nokta().ValueAt(row, nokta().ColumnIndex(column)));
   }
   QString Cell(int v, int row, const char* column) {
     EpochTableModel& m = *view().models[v];

@@ -16,6 +16,7 @@
 #include "app/VelocityView.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
+#include "sheets/EpochSheet.hpp"
 #include "sheets/VelocitySheet.hpp"
 
 namespace revevora {
@@ -198,7 +199,7 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
        [&] {
          ASSERT_EQ(ui.shownSheets.size(), 1u);
          EXPECT_EQ(ui.shownSheets[0], SheetId::kEpoch);
-         EXPECT_EQ(window->program().Db().tbNokta.RecordCount(), 1);
+         EXPECT_EQ(window->program().Epoch().NoktaRows().size(), 1u);
        }},
       {"empty the report", [&] { view().btnClear->click(); },
        [&] { EXPECT_EQ(view().sonucModel->rowCount(), 0); }},

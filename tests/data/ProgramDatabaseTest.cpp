@@ -119,7 +119,6 @@ TEST_F(ProgramDatabaseTest, FirstStartCreatesTheFileWithEveryTable) {
       EXPECT_EQ(file[i].size, memory[i].size) << file[i].name;
     }
   }
-  EXPECT_EQ(p.tbNokta.FieldCount(), 26);
   EXPECT_EQ(p.tbTutga.FieldByName("NO").Size(), 8);
   EXPECT_EQ(p.tbYeniNokta.Fields(6).Name(), "GridY");
   EXPECT_EQ(p.tbSonuc.Fields(0).Name(), "NO");

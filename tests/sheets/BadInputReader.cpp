@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
       program.IlkAyarlamalar();
       before = PeakKb();
       program.Epoch().ReadPointFile(file);
-      count = program.Db().tbNokta.RecordCount();
+      count = static_cast<int>(program.Epoch().NoktaRows().size());
     } else if (reader == "jeoformat" || reader == "jdf") {
       if (argc < 4) return 2;
       test::ScriptedUi ui;

@@ -49,7 +49,7 @@ TEST_F(BoundValuesTest, FileAndCaptionTextNeverBecomesSql) {
                               "'||(SELECT\"1\") 4208830.7 2334850.2 4171267.1 0 0 0\n");
   ReadThroughCommand(file);
   ASSERT_TRUE(ui.errors.empty());
-  ASSERT_EQ(Nokta().RecordCount(), 2);
+  ASSERT_EQ(Nokta().RowCount(), 2);
   EXPECT_EQ(TextAt(0, "NO"), hostile);
   EXPECT_EQ(TextAt(1, "NO"), "'||(SELECT\"1\")");
 
@@ -98,12 +98,12 @@ TEST_F(BoundValuesTest, FileNamesFromThePromptsAsTheyAre) {
   for (const std::string stem : {"nokta listesi", "it's \"tırnak\"", "Güneş Işık Çağ Öğe Şü",
                                  "-noktalar", "--help", "a;b$(x)`y`", " baştaki boşluk"}) {
     ReadThroughCommand(Write(stem + ".txt", points));
-    EXPECT_EQ(Nokta().RecordCount(), 5) << stem;
+    EXPECT_EQ(Nokta().RowCount(), 5) << stem;
     Sheet().edDayanakRefEpokChange(2005.0);
     Sheet().edOlcuTarihiDateTimeChange(std::chrono::year_month_day{
         std::chrono::year(2008), std::chrono::month(5), std::chrono::day(15)});
     Sheet().actOteleExecute();
-    Nokta().First();  // a row with shifted coordinates: the save is available there
+    Sheet().SetCurrentRow(0);  // a row with shifted coordinates: the save is available there
     ui.files.push_back((folder / (stem + " çıktı.txt")).string());
     Sheet().actSaveNoktaExecute();
     EXPECT_EQ(Slurp(folder / (stem + " çıktı.txt")).substr(0, 5), "ANKR ") << stem;

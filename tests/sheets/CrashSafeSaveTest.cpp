@@ -164,10 +164,9 @@ TEST_F(CrashSafeSaveTest, CoordinateFile) {
   const fs::path target = folder / "kayit" / "koordinat.txt";
   fs::create_directories(target.parent_path());
   const auto save = [&](std::uint64_t v) {
-    Nokta().First();
-    Nokta().Edit();
-    Nokta().FieldByName("X2").SetFloat(static_cast<double>(v));
-    Nokta().Post();
+    std::vector<NoktaRow> rows = Sheet().NoktaRows();
+    rows.front().X2 = static_cast<double>(v);
+    Sheet().ReplaceNoktaRows(std::move(rows));
     Sheet().WriteCoordinateFile(target, EpochSheet::kEpokKaydirma);
   };
   save(0);

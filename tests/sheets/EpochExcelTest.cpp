@@ -62,7 +62,7 @@ class EpochExcelTest : public EpochSheetFixture {
     Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2008), month(5), day(15)});
     Sheet().actOteleExecute();
     Sheet().actCalculateCogAndGridCoordinatesExecute();
-    Nokta().First();
+    Sheet().SetCurrentRow(0);
   }
   ReadBack Build(int view) {
     const auto file = Sheet().BuildExcelReport(view);

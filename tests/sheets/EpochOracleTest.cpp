@@ -35,7 +35,7 @@ TEST_F(EpochSheetFixture, CoordinatesMatchGeographicLib) {
     file += line;
   }
   ReadThroughCommand(Write("oracle.txt", file));
-  ASSERT_EQ(Nokta().RecordCount(), 5);
+  ASSERT_EQ(Nokta().RowCount(), 5);
   ASSERT_EQ(Sheet().DOMEntry(), 3);  // 33°
   Sheet().ElipsoidSec(1);
   Sheet().actCalculateCogAndGridCoordinatesExecute();

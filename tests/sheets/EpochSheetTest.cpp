@@ -31,7 +31,8 @@ TEST_F(EpochSheetTest, ReadsLinesOfFourSevenAndEightWordsOnly) {
   EXPECT_TRUE(ui.errors.empty());
   // The header line (4 words, not numbers), 5/6/9 words, the bad number and the
   // blank lines are dropped.
-  ASSERT_EQ(Nokta().RecordCount(), 5);
+  ASSERT_EQ(Nokta().RowCount(), 5);
+  EXPECT_EQ(Nokta().ColumnCount(), 26);  // the table's layout, as files and reports name it
   EXPECT_EQ(TextAt(0, "NO"), "ANKR");
   EXPECT_DOUBLE_EQ(At(0, "X1"), 4121948.5);
   EXPECT_DOUBLE_EQ(At(0, "Vx"), -0.0203);
@@ -44,20 +45,20 @@ TEST_F(EpochSheetTest, ReadsLinesOfFourSevenAndEightWordsOnly) {
   EXPECT_TRUE(NullAt(2, "Vx"));
   EXPECT_EQ(TextAt(4, "NO"), "ANK2");
   // The table stands on the last row read; its longitude (32.76°) gives zone 33.
-  EXPECT_EQ(Nokta().RecNo(), 4);
+  EXPECT_EQ(Sheet().CurrentRow(), 4);
   EXPECT_EQ(Sheet().DOMEntry(), 3);
 }
 
 TEST_F(EpochSheetTest, DecimalCommaFileInTurkishLocaleAndPointFileRejectedThere) {
   program.SetSeparators(kTurkishSeparators);
   ReadThroughCommand(Data("points_mixed_comma.txt"));
-  ASSERT_EQ(Nokta().RecordCount(), 5);
+  ASSERT_EQ(Nokta().RowCount(), 5);
   EXPECT_DOUBLE_EQ(At(0, "X1"), 4121948.5);
   EXPECT_DOUBLE_EQ(At(3, "Vy"), 0.01);
   // The same file with points: no line converts, so NOKTA keeps its points and the
   // user learns which separator the file used.
   ReadThroughCommand(Data("points_mixed.txt"));
-  EXPECT_EQ(Nokta().RecordCount(), 5);
+  EXPECT_EQ(Nokta().RowCount(), 5);
   EXPECT_DOUBLE_EQ(At(0, "X1"), 4121948.5);
   ASSERT_EQ(ui.information.size(), 1u);
   EXPECT_NE(ui.information[0].find(kNoPointLineMessage), std::string::npos);
@@ -69,11 +70,11 @@ TEST_F(EpochSheetTest, DecimalCommaFileInTurkishLocaleAndPointFileRejectedThere)
 TEST_F(EpochSheetTest, EmptyFileAndCancelledPromptKeepThePoints) {
   ReadThroughCommand(Data("points_mixed.txt"));
   ReadThroughCommand(Data("empty.txt"));
-  EXPECT_EQ(Nokta().RecordCount(), 5);
+  EXPECT_EQ(Nokta().RowCount(), 5);
   ASSERT_EQ(ui.information.size(), 1u);
   EXPECT_NE(ui.information[0].find("Dosyada dolu satır yok."), std::string::npos);
   Sheet().actNoktaOkuExecute();  // no file queued: cancelled
-  EXPECT_EQ(Nokta().RecordCount(), 5);
+  EXPECT_EQ(Nokta().RowCount(), 5);
   EXPECT_TRUE(ui.errors.empty());
 }
 
@@ -83,7 +84,7 @@ TEST_F(EpochSheetTest, UnreadableFileShowsTheMessageAndKeepsNokta) {
   ReadThroughCommand(folder / "yok.txt");
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(ui.errors[0], "Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!");
-  EXPECT_EQ(Nokta().RecordCount(), 5);
+  EXPECT_EQ(Nokta().RowCount(), 5);
   EXPECT_EQ(TextAt(0, "NO"), "ANKR");
   EXPECT_EQ(Sheet().DOMEntry(), 3);  // the zone is still worked out after a failed read
   EXPECT_THROW(Sheet().ReadPointFile(folder), FileReadError);  // a folder is no file
@@ -92,7 +93,7 @@ TEST_F(EpochSheetTest, UnreadableFileShowsTheMessageAndKeepsNokta) {
 TEST_F(EpochSheetTest, ZoneOutsideTheListLeavesNoSelection) {
   // Longitude 20.0°: central meridian 21, before the list's first entry.
   ReadThroughCommand(Write("west.txt", "P 5000000.0 1819851.0 3800000.0\n"));
-  ASSERT_EQ(Nokta().RecordCount(), 1);
+  ASSERT_EQ(Nokta().RowCount(), 1);
   EXPECT_FALSE(Sheet().DOMEntry().has_value());
 }
 
@@ -100,10 +101,16 @@ TEST_F(EpochSheetTest, EveryOpeningResetsTheSourceSide) {
   ReadThroughCommand(Data("points_mixed.txt"));
   Sheet().rgCografiGridSecimChanging(1);
   int told = 0;
-  Sheet().OnValuesChanged = [&] { ++told; };
+  struct Told : SheetObserver {
+    int& n;
+    explicit Told(int& c) : n(c) {}
+    void AvailabilityChanged() override { ++n; }
+  } observer(told);
+  Sheet().AddObserver(&observer);
   ReadThroughCommand(Data("points_mixed.txt"));
   EXPECT_EQ(Sheet().CografiGridSecim(), 0);
   EXPECT_GT(told, 0);
+  Sheet().RemoveObserver(&observer);
 }
 
 // --- Mode, date and epochs --------------------------------------------------------------
@@ -135,9 +142,8 @@ TEST_F(EpochSheetTest, MeasurementDateOfALeapYearInBothModesAndClearing) {
   for (int row = 0; row < 5; ++row) EXPECT_DOUBLE_EQ(At(row, "EPOK2"), epoch) << row;
   EXPECT_DOUBLE_EQ(At(0, "EPOK1"), 2005.0);  // mode 0 leaves the left epoch alone
   // Shown with two decimals, edited with the whole value.
-  const int epok2 = Nokta().FieldByName("EPOK2").Index();
-  EXPECT_EQ(Nokta().DisplayTextAt(0, epok2), "2008.37");
-  EXPECT_EQ(Nokta().EditTextAt(0, epok2), "2008.37234770705");
+  EXPECT_EQ(CellTextAt(0, "EPOK2"), "2008.37");
+  EXPECT_EQ(CellTextAt(0, "EPOK2", false), "2008.37234770705");
 
   // Mode 1 writes the date into the left epoch; a mode change alone moves nothing.
   program.SetSeparators(kTurkishSeparators);
@@ -197,11 +203,9 @@ TEST_F(EpochSheetTest, ShiftOfThreeAndAHalfYears) {
   EXPECT_TRUE(Sheet().actOteleUpdate());
   Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2008), month(7), day(2)});
   // EPOK2 3.5 years after EPOK1 on the first row, by a grid edit.
-  Nokta().First();
-  Nokta().Edit();
-  Nokta().FieldByName("EPOK2").SetFloat(2008.5);
-  Nokta().FieldByName("Vx").SetFloat(-0.02);
-  Sheet().actOteleExecute();  // posts the edit first
+  Edit(0, "EPOK2", 2008.5);
+  Edit(0, "Vx", -0.02);
+  Sheet().actOteleExecute();
   EXPECT_NEAR(At(0, "X2"), 4121948.5 - 0.07, 1e-9);
   EXPECT_NEAR(At(0, "Y2"), 2652187.9 + 3.5 * 0.0081, 1e-9);
   // Rows without velocities get no right coordinates.
@@ -210,11 +214,8 @@ TEST_F(EpochSheetTest, ShiftOfThreeAndAHalfYears) {
   EXPECT_FALSE(NullAt(3, "Z2"));
 
   // A row without an epoch keeps its right coordinates.
-  Nokta().MoveTo(3);
-  Nokta().Edit();
-  Nokta().FieldByName("EPOK1").Clear();
-  Nokta().FieldByName("Vx").SetFloat(5.0);
-  Nokta().Post();
+  Edit(3, "EPOK1", std::nullopt);
+  Edit(3, "Vx", 5.0);
   const double kept = At(3, "X2");
   Sheet().actOteleExecute();
   EXPECT_DOUBLE_EQ(At(3, "X2"), kept);
@@ -233,16 +234,13 @@ TEST_F(EpochSheetTest, ShiftToInfinityIsRefusedAndChangesNothing) {
   Sheet().edDayanakRefEpokChange(2005.0);
   Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2008), month(7), day(2)});
   Sheet().actOteleExecute();
-  const int rows = Nokta().RecordCount();
+  const int rows = Nokta().RowCount();
   std::vector<std::string> before;
   for (int r = 0; r < rows; ++r)
     for (const char* c : {"X2", "Y2", "Z2"}) before.push_back(TextAt(r, c));
   for (const char* column : {"Vx", "Vy", "Vz"}) {
     for (const double velocity : {1e308, -1.7e308}) {
-      Nokta().First();
-      Nokta().Edit();
-      Nokta().FieldByName(column).SetFloat(velocity);
-      Nokta().Post();
+      Edit(0, column, velocity);
       try {
         Sheet().actOteleExecute();
         ADD_FAILURE() << column << " " << velocity;
@@ -254,10 +252,7 @@ TEST_F(EpochSheetTest, ShiftToInfinityIsRefusedAndChangesNothing) {
         for (const char* c : {"X2", "Y2", "Z2"}) after.push_back(TextAt(r, c));
       EXPECT_EQ(after, before) << column;
     }
-    Nokta().First();
-    Nokta().Edit();
-    Nokta().FieldByName(column).SetFloat(0.01);
-    Nokta().Post();
+    Edit(0, column, 0.01);
   }
 }
 
@@ -270,12 +265,11 @@ TEST_F(EpochSheetTest, ShiftUnavailableOnAnEmptyTable) {
 
 TEST_F(EpochSheetTest, TheEllipsoidOfOneRowGoesToEveryRow) {
   ReadThroughCommand(Data("points_mixed.txt"));
-  Nokta().MoveTo(2);
+  Sheet().SetCurrentRow(2);
   Sheet().ElipsoidSec(kHayford);
   for (int row = 0; row < 5; ++row) EXPECT_EQ(At(row, "Elipsoid_ID"), kHayford) << row;
-  EXPECT_EQ(Nokta().State(), TableState::Browse);
-  EXPECT_EQ(Nokta().RecNo(), 2);
-  EXPECT_EQ(Nokta().FieldByName("Elipsoid_ID").DisplayText(), "International 1924 (Hayford)");
+  EXPECT_EQ(Sheet().CurrentRow(), 2);
+  EXPECT_EQ(CellTextAt(2, "Elipsoid_ID"), "International 1924 (Hayford)");
 }
 
 // --- Geographic and grid coordinates --------------------------------------------------
@@ -298,11 +292,11 @@ TEST_F(EpochSheetTest, ComputeWithoutAnEllipsoidSaysWhyAndReportsAnUnknownOne) {
 TEST_F(EpochSheetTest, ComputeFillsEveryRowAndShowsDegreeText) {
   ReadThroughCommand(Data("points_mixed.txt"));
   Sheet().ElipsoidSec(kGrs80);
-  Nokta().MoveTo(1);
+  Sheet().SetCurrentRow(1);
   ASSERT_TRUE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
   Sheet().actCalculateCogAndGridCoordinatesExecute();
   EXPECT_TRUE(ui.information.empty());
-  EXPECT_EQ(Nokta().RecNo(), 1);  // the cursor stays where the user left it
+  EXPECT_EQ(Sheet().CurrentRow(), 1);  // the cursor stays where the user left it
   for (int row = 0; row < 5; ++row) {
     EXPECT_FALSE(NullAt(row, "GridX")) << row;
     EXPECT_DOUBLE_EQ(At(row, "GridZ"), At(row, "h_Elipsoidal"));
@@ -310,11 +304,11 @@ TEST_F(EpochSheetTest, ComputeFillsEveryRowAndShowsDegreeText) {
   // Zone 33: the easting of ANKR (32.76°E) lies west of the false easting.
   EXPECT_LT(At(0, "GridY"), 500000.0);
   EXPECT_GT(At(0, "GridY"), 470000.0);
-  const std::string latitude = Nokta().DisplayTextAt(0, Nokta().FieldByName("ENLEM").Index());
+  const std::string latitude = CellTextAt(0, "ENLEM");
   EXPECT_EQ(latitude.substr(0, 5), "39° ");
   EXPECT_EQ(latitude.back(), 'N');
-  EXPECT_EQ(Nokta().DisplayTextAt(0, Nokta().FieldByName("BOYLAM").Index()).back(), 'E');
-  EXPECT_EQ(Nokta().DisplayTextAt(0, Nokta().FieldByName("Elipsoid_ID").Index()), "GRS80");
+  EXPECT_EQ(CellTextAt(0, "BOYLAM").back(), 'E');
+  EXPECT_EQ(CellTextAt(0, "Elipsoid_ID"), "GRS80");
 }
 
 TEST_F(EpochSheetTest, WithoutAZoneOnlyGeographicCoordinatesAreComputed) {
@@ -336,7 +330,7 @@ TEST_F(EpochSheetTest, RightSideRowsWithoutShiftedCoordinatesStayEmpty) {
   Sheet().edDayanakRefEpokChange(2005.0);
   Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2008), month(5), day(15)});
   Sheet().actOteleExecute();
-  Nokta().First();  // ANKR has velocities, so X2
+  Sheet().SetCurrentRow(0);  // ANKR has velocities, so X2
   Sheet().rgCografiGridSecimChanging(1);
   Sheet().rgCografiGridSecimClick();  // recomputes at once
   EXPECT_FALSE(NullAt(0, "ENLEM"));
@@ -356,15 +350,13 @@ TEST_F(EpochSheetTest, RightSourceWithoutCoordinatesDisablesComputeAndClearsDeri
 
   // The rule only reads: the derived values are still there after it.
   int resets = 0;
-  struct Counter : TableListener {
+  struct Counter : SheetObserver {
     int& n;
     explicit Counter(int& c) : n(c) {}
-    void TableReset(Table&) override { ++n; }
-    void RowChanged(Table&, int) override { ++n; }
-    void CurrentChanged(Table&) override {}
-    void StateChanged(Table&) override { ++n; }
+    void RowsReset() override { ++n; }
+    void RowChanged(int) override { ++n; }
   } counter(resets);
-  Nokta().AddListener(&counter);
+  Sheet().AddObserver(&counter);
   EXPECT_FALSE(Sheet().actCalculateCogAndGridCoordinatesUpdate());
   EXPECT_EQ(resets, 0);
   EXPECT_FALSE(NullAt(0, "ENLEM"));
@@ -376,18 +368,16 @@ TEST_F(EpochSheetTest, RightSourceWithoutCoordinatesDisablesComputeAndClearsDeri
   // Nothing left to clear: the table is not reread again.
   resets = 0;
   Sheet().ClearDerivedWithoutSource();
-  Nokta().RemoveListener(&counter);
+  Sheet().RemoveObserver(&counter);
   EXPECT_EQ(resets, 0);
 
-  // Nor is it scanned again while unchanged: a value written behind the table's
-  // back stays until the table changes, then it is cleared.
-  program.Db().db.ExecSQL("update memory nokta set GridX = 5");
-  Sheet().ClearDerivedWithoutSource();
-  Query written(program.Db().db);
-  written.SetSQL("select max(GridX) as M from memory nokta");
-  written.Open();
-  EXPECT_EQ(written.AsFloat("M"), 5.0);
-  Nokta().Refresh();
+  // Rows that arrive with derived values (new rows for the table) are cleared at
+  // the next clearing.
+  std::vector<NoktaRow> arriving = Sheet().NoktaRows();
+  for (NoktaRow& row : arriving) row.GridX = 5.0;
+  Sheet().ReplaceNoktaRows(arriving);
+  Sheet().rgCografiGridSecimChanging(1);
+  ASSERT_EQ(At(0, "GridX"), 5.0);
   Sheet().ClearDerivedWithoutSource();
   for (int row = 0; row < 5; ++row) EXPECT_EQ(At(row, "GridX"), 0.0) << row;
 
@@ -413,10 +403,7 @@ class CoordinateFileTest : public EpochSheetFixture {
                                             "B 4121900 2652100 4069000\n"));
     Sheet().ElipsoidSec(kGrs80);
     Sheet().edDayanakRefEpokChange(2005.0);
-    Nokta().First();
-    Nokta().Edit();
-    Nokta().FieldByName("EPOK2").SetFloat(2006.0);
-    Nokta().Post();
+    Edit(0, "EPOK2", 2006.0);
     Sheet().actOteleExecute();
     Sheet().actCalculateCogAndGridCoordinatesExecute();
   }
@@ -460,12 +447,7 @@ TEST_F(CoordinateFileTest, GridFileSeparatorsByExtensionInBothLocales) {
 
 TEST_F(CoordinateFileTest, TurkishPointNamesReachAWindows1254Reader) {
   Prepare(kPointSeparators);
-  const auto rename = [this](int row, const char* name) {
-    Nokta().MoveTo(row);
-    Nokta().Edit();
-    Nokta().FieldByName("NO").SetString(name);
-    Nokta().Post();
-  };
+  const auto rename = [this](int row, const char* name) { Rename(row, name); };
   rename(0, "Iğdır_Şİ");
   for (const auto& [name, view] : {std::pair{"k.txt", EpochSheet::kEpokKaydirma},
                                    std::pair{"g.csv", EpochSheet::kGrid},
@@ -485,7 +467,7 @@ TEST_F(CoordinateFileTest, TurkishPointNamesReachAWindows1254Reader) {
 TEST_F(CoordinateFileTest, CartesianFileWritesEmptyTextForRowsWithoutShift) {
   Prepare(kPointSeparators);
   Sheet().SetActiveView(EpochSheet::kEpokKaydirma);
-  Nokta().First();
+  Sheet().SetCurrentRow(0);
   ASSERT_TRUE(Sheet().actSaveNoktaUpdate());
   EXPECT_EQ(Sheet().actSaveNoktaCaption(), "KARTEZYEN Koordinatları Dosyaya Kaydet");
   Sheet().WriteCoordinateFile(folder / "k.txt", EpochSheet::kEpokKaydirma);
@@ -504,7 +486,7 @@ TEST_F(CoordinateFileTest, AvailabilityAndCaptionsByView) {
   EXPECT_FALSE(Sheet().actSaveNoktaUpdate());  // empty table
   EXPECT_FALSE(Sheet().actSendToExcelUpdate());
   Prepare(kPointSeparators);
-  Nokta().Last();  // B: no right coordinates, but geographic ones
+  Sheet().SetCurrentRow(Nokta().RowCount() - 1);  // B: no right coordinates, but geographic ones
   Sheet().SetActiveView(EpochSheet::kEpokKaydirma);
   EXPECT_FALSE(Sheet().actSaveNoktaUpdate());
   EXPECT_FALSE(Sheet().actSendToExcelUpdate());
@@ -536,7 +518,7 @@ class EpochStaleTest : public EpochSheetFixture {
     Sheet().edOlcuTarihiDateTimeChange(year_month_day{year(2008), month(5), day(15)});
     Sheet().actOteleExecute();
     Sheet().actCalculateCogAndGridCoordinatesExecute();
-    Nokta().First();
+    Sheet().SetCurrentRow(0);
     ASSERT_FALSE(Sheet().ShiftStale());
     ASSERT_FALSE(Sheet().DerivedStale());
   }
@@ -558,32 +540,28 @@ TEST_F(EpochStaleTest, AChangedInputMakesItsResultsUnavailableUntilComputedAgain
   const struct {
     const char* name;
     int side;
-    std::function<void(EpochSheet&, Table&)> change;
+    std::function<void(EpochSheet&)> change;
     bool shiftStale, derivedStale;
   } cases[] = {
       {"date, left source", 0,
-       [](EpochSheet& s, Table&) {
+       [](EpochSheet& s) {
          s.edOlcuTarihiDateTimeChange(year_month_day{year(2009), month(5), day(15)});
        },
        true, false},
       {"date, right source", 1,
-       [](EpochSheet& s, Table&) {
+       [](EpochSheet& s) {
          s.edOlcuTarihiDateTimeChange(year_month_day{year(2009), month(5), day(15)});
        },
        true, true},
-      {"base epoch", 0, [](EpochSheet& s, Table&) { s.edDayanakRefEpokChange(2006.0); }, true,
+      {"base epoch", 0, [](EpochSheet& s) { s.edDayanakRefEpokChange(2006.0); }, true,
        false},
       {"velocity typed into the grid", 0,
-       [](EpochSheet&, Table& t) {
-         t.Edit();
-         t.FieldByName("Vx").SetFloat(0.5);
-         t.Post();
-       },
+       [](EpochSheet& s) { s.SetNoktaValue(s.CurrentRow(), "Vx", 0.5); },
        true, false},
-      {"ellipsoid", 0, [](EpochSheet& s, Table&) { s.ElipsoidSec(kHayford); }, false, true},
-      {"the same ellipsoid again", 0, [](EpochSheet& s, Table&) { s.ElipsoidSec(kGrs80); }, false,
+      {"ellipsoid", 0, [](EpochSheet& s) { s.ElipsoidSec(kHayford); }, false, true},
+      {"the same ellipsoid again", 0, [](EpochSheet& s) { s.ElipsoidSec(kGrs80); }, false,
        false},
-      {"zone", 0, [](EpochSheet& s, Table&) { s.SetDOMEntry(4); }, false, true},
+      {"zone", 0, [](EpochSheet& s) { s.SetDOMEntry(4); }, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -594,7 +572,7 @@ TEST_F(EpochStaleTest, AChangedInputMakesItsResultsUnavailableUntilComputedAgain
       ASSERT_FALSE(Sheet().DerivedStale());
     }
     ASSERT_EQ(Saveable(), std::make_pair(true, true));
-    c.change(Sheet(), Nokta());
+    c.change(Sheet());
     EXPECT_EQ(Sheet().ShiftStale(), c.shiftStale);
     EXPECT_EQ(Sheet().DerivedStale(), c.derivedStale);
     EXPECT_EQ(Saveable(), std::make_pair(!c.shiftStale, !c.derivedStale));

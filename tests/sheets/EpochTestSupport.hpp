@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Field.hpp"
 #include "data/Query.hpp"
-#include "data/Table.hpp"
 #include "sheets/EpochSheet.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/UserInterface.hpp"
@@ -32,7 +30,23 @@ class EpochSheetFixture : public ::testing::Test {
     program.IlkAyarlamalar();
   }
   EpochSheet& Sheet() { return program.Epoch(); }
-  Table& Nokta() { return program.Db().tbNokta; }
+  RowSource& Nokta() { return Sheet().Nokta(); }
+  int Column(const std::string& column) {
+    const int index = Nokta().ColumnIndex(column);
+    if (index < 0) ADD_FAILURE() << "no column " << column;
+    return index;
+  }
+  // A grid edit of `column` in `row`, the row made current first as the grid does.
+  void Edit(int row, const std::string& column, std::optional<double> value) {
+    Sheet().SetCurrentRow(row);
+    Sheet().SetNoktaValue(row, column, value);
+  }
+  // Renames a point: NOKTA's rows handed to the sheet again with the new name.
+  void Rename(int row, const std::string& name) {
+    std::vector<NoktaRow> rows = Sheet().NoktaRows();
+    rows.at(std::size_t(row)).NO = name;
+    Sheet().ReplaceNoktaRows(std::move(rows));
+  }
 
   static std::filesystem::path Data(const std::string& name) {
     return std::filesystem::path(REVEVORA_TEST_DATA_DIR) / name;
@@ -49,14 +63,18 @@ class EpochSheetFixture : public ::testing::Test {
 
   // The value of a column in row `row` (0-based), or NaN for null.
   double At(int row, const std::string& column) {
-    const Value& v = Nokta().ValueAt(row, Nokta().FieldByName(column).Index());
+    const Value v = Nokta().ValueAt(row, Column(column));
     return IsNullValue(v) ? std::nan("") : ValueAsFloat(v);
   }
   bool NullAt(int row, const std::string& column) {
-    return IsNullValue(Nokta().ValueAt(row, Nokta().FieldByName(column).Index()));
+    return IsNullValue(Nokta().ValueAt(row, Column(column)));
   }
   std::string TextAt(int row, const std::string& column) {
-    return ValueAsString(Nokta().ValueAt(row, Nokta().FieldByName(column).Index()));
+    return ValueAsString(Nokta().ValueAt(row, Column(column)));
+  }
+  // The text a grid cell shows (`display`) or opens an edit with.
+  std::string CellTextAt(int row, const std::string& column, bool display = true) {
+    return Nokta().TextAt(row, Column(column), display);
   }
 
   // Reads a file through the command, as the user would.

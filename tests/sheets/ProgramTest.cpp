@@ -70,7 +70,6 @@ TEST_F(ProgramTest, StartStepsBuildTheRunState) {
   ASSERT_NE(program.Donusum(), nullptr);
   EXPECT_EQ(program.Donusum()->PointCount(), 0);
   EXPECT_TRUE(program.Db().tbElipsoid.Active());
-  EXPECT_TRUE(program.Db().tbNokta.Active());
 }
 
 TEST_F(ProgramTest, EccentricitiesShowNineteenDecimalsWithTheUsersSeparator) {
@@ -246,7 +245,6 @@ TEST_F(ProgramTest, AStartRemovesWhatAKilledBackupSaveLeft) {
 TEST_F(ProgramTest, TheOwnerHoldsEverySheetOnItsTables) {
   Program program{ui};
   Start(program);
-  EXPECT_EQ(&program.Epoch().Nokta(), &program.Db().tbNokta);
   EXPECT_EQ(&program.Ellipsoids().Elipsoid(), &program.Db().tbElipsoid);
   EXPECT_FALSE(program.Transform().SearchRunning());
 }

@@ -16,6 +16,7 @@
 #include "data/Table.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "pointfiles/RefusedLines.hpp"
+#include "sheets/EpochSheet.hpp"
 #include "sheets/Program.hpp"
 #include "sheets/VelocitySheet.hpp"
 #include "support/CodePageReadBack.hpp"
@@ -79,6 +80,13 @@ class VelocitySheetTest : public ::testing::Test {
   }
   static std::string Text(Table& t, int row, const std::string& column) {
     return ValueAsString(t.ValueAt(row, t.FieldByName(column).Index()));
+  }
+  static double At(const RowSource& t, int row, const std::string& column) {
+    const Value v = t.ValueAt(row, t.ColumnIndex(column));
+    return IsNullValue(v) ? std::nan("") : ValueAsFloat(v);
+  }
+  static std::string Text(const RowSource& t, int row, const std::string& column) {
+    return ValueAsString(t.ValueAt(row, t.ColumnIndex(column)));
   }
   void SelectAll(Table& t) {
     for (int row = 0; row < t.RecordCount(); ++row) Sheet().SetSelected(t, row, true);
@@ -505,17 +513,15 @@ TEST_F(VelocitySheetTest, HandOverFillsNoktaWithEstimatedRowsOnlyAndShowsTheEpoc
        "P1 " + Num(kX0) + " " + Num(kY0) + " " + Num(kZ0) + "\nP2 " + Num(kX0 + 10) + " " +
            Num(kY0) + " " + Num(kZ0) + "\n",
        2005.0, 2012.5);
-  Table& nokta = program.Db().tbNokta;
+  RowSource& nokta = program.Epoch().Nokta();
   Sheet().actNoktaKestirExecute();
-  nokta.Append();
-  nokta.FieldByName("NO").SetString("STALE");
-  nokta.Post();
+  program.Epoch().ReplaceNoktaRows({NoktaRow{.NO = "STALE"}});
 
   ASSERT_TRUE(Sheet().actHiziKestirilenleriAktarUpdate());
   Sheet().actHiziKestirilenleriAktarExecute();
   ASSERT_EQ(ui.shownSheets.size(), 1u);
   EXPECT_EQ(ui.shownSheets[0], SheetId::kEpoch);
-  ASSERT_EQ(nokta.RecordCount(), 2);
+  ASSERT_EQ(nokta.RowCount(), 2);
   EXPECT_EQ(Text(nokta, 0, "NO"), "P1");
   EXPECT_EQ(At(nokta, 1, "X1"), kX0 + 10);
   EXPECT_EQ(At(nokta, 0, "Vy"), 0.02);
@@ -532,7 +538,7 @@ TEST_F(VelocitySheetTest, HandOverFillsNoktaWithEstimatedRowsOnlyAndShowsTheEpoc
   Sheet().actNoktaKestirExecute();
   ASSERT_EQ(Sonuc().RecordCount(), 3);
   Sheet().actHiziKestirilenleriAktarExecute();
-  EXPECT_EQ(nokta.RecordCount(), 0);
+  EXPECT_EQ(nokta.RowCount(), 0);
 }
 
 TEST_F(VelocitySheetTest, CtrlSSavesTheSelectedReferencesReadableAgain) {
@@ -623,16 +629,16 @@ TEST_F(VelocitySheetTest, EachRowKnowsItsMethodAndARepeatedPointIsAskedAbout) {
   EXPECT_EQ(Sheet().Sonuc().FieldCount(), 9);  // the table keeps its columns
   EXPECT_EQ(Sheet().RepeatedEstimatedPoints(), (std::vector<std::string>{"P1", "P2"}));
 
-  Table& nokta = program.Db().tbNokta;
+  RowSource& nokta = program.Epoch().Nokta();
   ui.answers.push_back(false);
   Sheet().actHiziKestirilenleriAktarExecute();
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_NE(ui.questions[0].find("P1, P2"), std::string::npos);
   EXPECT_TRUE(ui.shownSheets.empty());
-  EXPECT_EQ(nokta.RecordCount(), 0);
+  EXPECT_EQ(nokta.RowCount(), 0);
   ui.answers.push_back(true);
   Sheet().actHiziKestirilenleriAktarExecute();
-  EXPECT_EQ(nokta.RecordCount(), 4);
+  EXPECT_EQ(nokta.RowCount(), 4);
   EXPECT_EQ(ui.shownSheets.size(), 1u);
 
   // New references go on top: the methods move down with their rows.
