@@ -1,42 +1,57 @@
 #include "cli/TableCsv.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/Error.hpp"
+#include "common/ParallelFor.hpp"
 #include "data/Table.hpp"
 #include "sheets/Rows.hpp"
 
 namespace revevora {
-void WriteCsvText(const std::string& text, std::ostream& out) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    out << text;
+void AppendCsvText(std::string_view text, std::string& line) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    line += text;
     return;
   }
-  out << '"';
+  line += '"';
   for (char c : text) {
-    if (c == '"') out << '"';
-    out << c;
+    if (c == '"') line += '"';
+    line += c;
   }
-  out << '"';
+  line += '"';
+}
+
+void AppendCsvNumber(double value, std::string& line) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  line.append(buffer, result.ptr);
+}
+
+void WriteCsvText(const std::string& text, std::ostream& out) {
+  std::string field;
+  AppendCsvText(text, field);
+  out << field;
 }
 
 void WriteCsvNumber(double value, std::ostream& out) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.write(buffer, result.ptr - buffer);
+  std::string field;
+  AppendCsvNumber(value, field);
+  out << field;
 }
 
 namespace {
 
-void WriteValue(const Value& value, std::ostream& out) {
+void AppendValue(const Value& value, std::string& line) {
   if (const auto* d = std::get_if<double>(&value)) {
-    WriteCsvNumber(*d, out);
+    AppendCsvNumber(*d, line);
   } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
-    out << *i;
+    line += std::to_string(*i);
   } else if (const auto* s = std::get_if<std::string>(&value)) {
-    WriteCsvText(*s, out);
+    AppendCsvText(*s, line);
   }
 }
 
@@ -54,17 +69,32 @@ void WriteRowsCsv(const RowSource& rows, std::ostream& out) {
                               ". satır); tablo yazılmadı");
     }
   }
+  std::string header;
   for (int c = 0; c < columns; ++c) {
-    if (c > 0) out << ',';
-    WriteCsvText(rows.ColumnAt(c).name, out);
+    if (c > 0) header += ',';
+    AppendCsvText(rows.ColumnAt(c).name, header);
   }
-  out << '\n';
-  for (int r = 0; r < rows.RowCount(); ++r) {
-    for (int c = 0; c < columns; ++c) {
-      if (c > 0) out << ',';
-      WriteValue(rows.ValueAt(r, c), out);
-    }
-    out << '\n';
+  header += '\n';
+  out.write(header.data(), static_cast<std::streamsize>(header.size()));
+  // A million rows of 26 fields are 26 million fields: a stretch of rows at a time
+  // is made into text on every core, in blocks of its own, and written in order.
+  constexpr int kStretch = 1 << 16;
+  for (int first = 0; first < rows.RowCount(); first += kStretch) {
+    const int last = std::min(rows.RowCount(), first + kStretch);
+    std::vector<std::string> blocks(RowBlockCount(std::size_t(last - first)));
+    ForRowBlocks(std::size_t(last - first),
+                 [&](std::size_t block, std::size_t begin, std::size_t end) {
+                   std::string& text = blocks[block];
+                   for (int r = first + int(begin); r < first + int(end); ++r) {
+                     for (int c = 0; c < columns; ++c) {
+                       if (c > 0) text += ',';
+                       AppendValue(rows.ValueAt(r, c), text);
+                     }
+                     text += '\n';
+                   }
+                 });
+    for (const std::string& text : blocks)
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
 }
 
@@ -87,7 +117,9 @@ void WriteTableCsv(Table& t, std::ostream& out) {
   for (int r = 0; r < t.RecordCount(); ++r) {
     for (int c = 0; c < t.FieldCount(); ++c) {
       if (c > 0) out << ',';
-      WriteValue(t.ValueAt(r, c), out);
+      std::string field;
+      AppendValue(t.ValueAt(r, c), field);
+      out << field;
     }
     out << '\n';
   }

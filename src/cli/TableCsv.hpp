@@ -7,6 +7,7 @@
 // ArithmeticError before anything is written.
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace revevora {
 
@@ -19,5 +20,8 @@ void WriteTableCsv(Table& table, std::ostream& out);
 // One field of such a line: a text, quoted as above; a finite number, shortest.
 void WriteCsvText(const std::string& text, std::ostream& out);
 void WriteCsvNumber(double value, std::ostream& out);
+// The same, appended to a line being made.
+void AppendCsvText(std::string_view text, std::string& line);
+void AppendCsvNumber(double value, std::string& line);
 
 }  // namespace revevora

@@ -34,8 +34,16 @@ DecimalDigits ToDecimalDigits(long double magnitude) {
   if (magnitude == 0.0L) return d;
   char buffer[64];
   // to_chars knows no locale: the point is always '.', whatever setlocale says.
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, kCarriedDigits - 1);
+  // Both conversions round the exact binary value to the same number of digits,
+  // so a value that is a double (every value a table keeps) takes the double's
+  // conversion, several times faster than the extended type's.
+  const double asDouble = static_cast<double>(magnitude);
+  const auto result =
+      static_cast<long double>(asDouble) == magnitude
+          ? std::to_chars(buffer, buffer + sizeof buffer, asDouble, std::chars_format::scientific,
+                          kCarriedDigits - 1)
+          : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                          std::chars_format::scientific, kCarriedDigits - 1);
   const char* p = buffer;
   for (; p != result.ptr && *p != 'e'; ++p) {
     if (*p >= '0' && *p <= '9') d.digits.push_back(*p);

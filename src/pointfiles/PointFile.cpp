@@ -135,11 +135,16 @@ std::string WindowsTextBytes(std::string_view utf8) {
   return std::string(utf8);
 }
 
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+std::string ReadText(const std::filesystem::path& file) {
   std::string bytes = ReadTextBytes(file);
   if (const auto zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
-  const std::string text = DecodeText(bytes);
-  std::string().swap(bytes);
+  // Valid UTF-8 without a byte order mark, the usual file, is kept as it is read.
+  if (!bytes.starts_with(kUtf8Bom) && IsValidUtf8(bytes)) return bytes;
+  return DecodeText(bytes);
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+  const std::string text = ReadText(file);
 
   // Counted first, so that ten million short lines take one block of string
   // objects and not the doubling steps of a growing vector (half again at peak).

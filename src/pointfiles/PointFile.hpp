@@ -45,9 +45,30 @@ std::string ReadTextBytes(const std::filesystem::path& file,
 inline constexpr const char* kFileReadMessage =
     "Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!";
 
-// The file's lines, decoded to UTF-8. Lines are split at LF, at CR and at CR LF;
-// a last line without an ending counts; an empty file gives no lines. Line
-// endings are not part of the lines. Throws FileReadError (see ReadTextBytes).
+// The file's text up to its first zero byte, decoded to UTF-8 (DecodeText).
+// Throws FileReadError (see ReadTextBytes).
+std::string ReadText(const std::filesystem::path& file);
+
+// Calls `line(index, text)` for every line of `text` in order, as views into it;
+// stops early when it returns false. Lines are split at LF, at CR and at CR LF; a
+// last line without an ending counts; an empty text has no lines. Line endings
+// are not part of the lines. A big file is read line by line this way without a
+// string per line.
+template <class F>
+void ForEachLine(std::string_view text, F&& line) {
+  const std::size_t n = text.size();
+  std::size_t start = 0;
+  for (std::size_t index = 0; start < n; ++index) {
+    std::size_t stop = start;
+    while (stop < n && text[stop] != '\n' && text[stop] != '\r') ++stop;
+    if (!line(index, text.substr(start, stop - start))) return;
+    if (stop < n && text[stop] == '\r' && stop + 1 < n && text[stop + 1] == '\n') ++stop;
+    start = stop + 1;
+  }
+}
+
+// The file's lines, decoded to UTF-8 and split as ForEachLine splits them. Throws
+// FileReadError (see ReadTextBytes).
 std::vector<std::string> ReadLines(const std::filesystem::path& file);
 
 // bytes decoded to UTF-8: returned as they are when they are valid UTF-8 (without

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Utf8.hpp"
+#include "pointfiles/PointFile.hpp"
 #include "pointfiles/NumberText.hpp"
 #include "pointfiles/Words.hpp"
 
@@ -97,6 +98,18 @@ void RequireAPointLine(const std::vector<std::string>& lines, char decimalSepara
     refused.Refuse(i, lines[i]);
   }
   throw NoPointLineError(refused.Message());
+}
+
+void RequireAPointLine(std::string_view text, char decimalSeparator,
+                       const std::function<bool(std::string_view line)>& reads) {
+  RefusedLines refused(decimalSeparator);
+  bool found = false;
+  ForEachLine(text, [&](std::size_t index, std::string_view line) {
+    if (reads(line)) return !(found = true);
+    refused.Refuse(index, line);
+    return true;
+  });
+  if (!found) throw NoPointLineError(refused.Message());
 }
 
 }  // namespace revevora

@@ -62,5 +62,8 @@ class RefusedLines {
 // too).
 void RequireAPointLine(const std::vector<std::string>& lines, char decimalSeparator,
                        const std::function<bool(const std::string& line)>& reads);
+// The same over the lines of a text (ForEachLine).
+void RequireAPointLine(std::string_view text, char decimalSeparator,
+                       const std::function<bool(std::string_view line)>& reads);
 
 }  // namespace revevora

@@ -43,6 +43,16 @@ std::string NthWord(std::string_view line, int n) {
   return result;
 }
 
+std::size_t SplitWordViews(std::string_view line, std::string_view* words, std::size_t capacity) {
+  std::size_t count = 0;
+  ForEachWord(line, [&](std::string_view word) {
+    if (count < capacity) words[count] = word;
+    ++count;
+    return true;
+  });
+  return count;
+}
+
 std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
   ForEachWord(line, [&](std::string_view word) {

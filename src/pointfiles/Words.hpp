@@ -21,4 +21,8 @@ std::string NthWord(std::string_view line, int n);
 // All words of line in order.
 std::vector<std::string> SplitWords(std::string_view line);
 
+// The words of line as views into it, without copying: the first `capacity` go to
+// `words`; the result is the number of words the line has (which may be more).
+std::size_t SplitWordViews(std::string_view line, std::string_view* words, std::size_t capacity);
+
 }  // namespace revevora

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "common/ParallelFor.hpp"
 #include "common/Text.hpp"
 #include "data/CellText.hpp"
 #include "geodesy/AngleText.hpp"
@@ -12,6 +13,7 @@
 #include "geodesy/Ellipsoid.hpp"
 #include "geodesy/Epoch.hpp"
 #include "geodesy/TransverseMercator.hpp"
+#include "pointfiles/NumberText.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "pointfiles/RefusedLines.hpp"
 #include "pointfiles/Words.hpp"
@@ -244,39 +246,46 @@ void EpochSheet::actNoktaOkuExecute() {
 }
 
 void EpochSheet::ReadPointFile(const std::filesystem::path& file) {
-  const std::vector<std::string> lines = ReadLines(file);
+  const std::string text = ReadText(file);
   const std::vector<Column<NoktaRow>>& columns = NoktaColumns();
   const char decimal = GetSeparators().decimal;
   // Lines of 4, 7 or 8 words: NO X1 Y1 Z1 [Vx Vy Vz [EPOK1]], the columns after ID.
-  const auto readLine = [&](const std::vector<std::string>& words, NoktaRow& row) {
-    const std::size_t count = words.size();
+  // Words are the line's own bytes: a number is read where it stands.
+  const auto readLine = [&](std::string_view line, NoktaRow& row) {
+    std::string_view words[8];
+    const std::size_t count = SplitWordViews(line, words, 8);
     if (count != 4 && count != 7 && count != 8) return false;
-    try {
-      row.NO = std::get<std::string>(CellValueFromText(FieldType::Text, 20, words[0], decimal));
-      for (std::size_t i = 1; i < count; ++i) {
-        const Value v = CellValueFromText(FieldType::Float, 0, words[i], decimal);
-        row.*std::get<OptionalNumber NoktaRow::*>(columns[i + 1].member) = std::get<double>(v);
-      }
-      return true;
-    } catch (const Error&) {
-      return false;
+    for (std::size_t i = 1; i < count; ++i) {
+      const std::optional<long double> number = ParseNumber(words[i], decimal);
+      if (!number) return false;
+      row.*std::get<OptionalNumber NoktaRow::*>(columns[i + 1].member) =
+          static_cast<double>(*number);
     }
+    row.NO = CutToCharacters(std::string(words[0]), 20);
+    return true;
   };
 
   // A file that gives no point leaves NOKTA as it was.
   NoktaRow scratch;
-  RequireAPointLine(lines, decimal, [&](const std::string& line) {
+  RequireAPointLine(text, decimal, [&](std::string_view line) {
     scratch = NoktaRow{};
-    return readLine(SplitWords(line), scratch);
+    return readLine(line, scratch);
   });
 
+  // A line that does not convert is dropped silently.
+  // The lines are counted first: a million rows take one block, not the doubling
+  // steps of a growing vector (half again at the peak).
+  std::size_t lines = 0;
+  ForEachLine(text, [&](std::size_t, std::string_view) {
+    ++lines;
+    return true;
+  });
   std::vector<NoktaRow> rows;
-  rows.reserve(lines.size());
-  for (const std::string& line : lines) {
-    rows.emplace_back();
-    if (!readLine(SplitWords(line), rows.back())) rows.pop_back();  // dropped silently
-  }
-  rows.shrink_to_fit();
+  rows.reserve(lines);
+  ForEachLine(text, [&](std::size_t, std::string_view line) {
+    if (!readLine(line, rows.emplace_back())) rows.pop_back();
+    return true;
+  });
   ReplaceNoktaRows(std::move(rows));
 }
 
@@ -490,14 +499,16 @@ void EpochSheet::actCalculateCogAndGridCoordinatesExecute() {
 
   // Every row is computed before any is written, so that a failure changes nothing.
   std::vector<Derived> results(rows_.size());
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const NoktaRow& r = rows_[i];
-    const OptionalNumber& x = side_ == 0 ? r.X1 : r.X2;
-    const OptionalNumber& y = side_ == 0 ? r.Y1 : r.Y2;
-    const OptionalNumber& z = side_ == 0 ? r.Z1 : r.Z2;
-    if (!x || !y || !z) continue;  // stays empty
-    results[i] = DerivedOf(ellipsoid, *x, *y, *z, withGrid, lambda0);
-  }
+  ForRowBlocks(rows_.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const NoktaRow& r = rows_[i];
+      const OptionalNumber& x = side_ == 0 ? r.X1 : r.X2;
+      const OptionalNumber& y = side_ == 0 ? r.Y1 : r.Y2;
+      const OptionalNumber& z = side_ == 0 ? r.Z1 : r.Z2;
+      if (!x || !y || !z) continue;  // stays empty
+      results[i] = DerivedOf(ellipsoid, *x, *y, *z, withGrid, lambda0);
+    }
+  });
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     NoktaRow& r = rows_[i];
     const Derived& d = results[i];

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <numbers>
 #include <system_error>
+#include <vector>
 
+#include "common/ParallelFor.hpp"
 #include "common/Text.hpp"
 #include "platform/FileReplace.hpp"
 #include "pointfiles/PointFile.hpp"
@@ -69,13 +71,23 @@ void EpochSheet::WriteCoordinateFile(const std::filesystem::path& file, int view
   int columns[4];
   for (int i = 0; i < 4; ++i) columns[i] = table_.ColumnIndex(view == kGrid ? grid[i] : cartesian[i]);
 
-  std::string text;
-  for (int row = 0; row < table_.RowCount(); ++row) {
-    for (int i = 0; i < 4; ++i) {
-      if (i > 0) text += separator;
-      text += table_.TextAt(row, columns[i], false);
+  // Each block of rows is formatted into a text of its own, on every core; the
+  // file is the blocks in order.
+  std::vector<std::string> blocks(RowBlockCount(rows_.size()));
+  ForRowBlocks(rows_.size(), [&](std::size_t block, std::size_t begin, std::size_t end) {
+    std::string& text = blocks[block];
+    for (std::size_t row = begin; row < end; ++row) {
+      for (int i = 0; i < 4; ++i) {
+        if (i > 0) text += separator;
+        text += table_.TextAt(static_cast<int>(row), columns[i], false);
+      }
+      text += "\r\n";
     }
-    text += "\r\n";
+  });
+  std::string text;
+  for (std::string& block : blocks) {
+    text += block;
+    std::string().swap(block);
   }
 
   ReplaceFileContents(file, WindowsTextBytes(text));

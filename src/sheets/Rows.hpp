@@ -121,6 +121,8 @@ constexpr Column<Row> CarriedColumn(const char* name, FieldType type) {
 }
 
 // A sheet's table as grids, files and reports read it: rows and columns by index.
+// The const functions only read, so that a file of a million rows may be made on
+// several threads at once.
 class RowSource {
  public:
   virtual ~RowSource() = default;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -207,6 +208,32 @@ TEST(DisplayPattern, FixedTextRoundsHalfAwayFromZero) {
   EXPECT_EQ(FormatFixed(0.000012L, 6, kTurkishSeparators), "0,000012");
   EXPECT_EQ(FormatFixed(9.9996L, 3, kPointSeparators), "10.000");
   EXPECT_THROW(FormatFixed(1.0L, -1, kPointSeparators), RangeError);
+}
+
+}  // namespace
+}  // namespace revevora
+
+namespace revevora {
+namespace {
+
+// A value that is a double is formatted through the double's conversion: it must
+// give the digits the extended type's conversion gives for the same value, ties
+// and all, over values of every magnitude the tables hold.
+TEST(DisplayPattern, DoubleValuesFormatAsTheirExtendedValue) {
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-12, 9);
+  for (int i = 0; i < 200000; ++i) {
+    double value = mantissa(random) * std::pow(10.0, exponent(random));
+    if (i % 4 == 1) value = std::round(value * 1e4) / 1e4;  // as a point file writes it
+    if (i % 4 == 2) value = std::ldexp(std::round(std::ldexp(value, 20)), -20);  // short binary
+    char viaDouble[64], viaExtended[64];
+    std::snprintf(viaExtended, sizeof viaExtended, "%.17Le", static_cast<long double>(value));
+    const auto end =
+        std::to_chars(viaDouble, viaDouble + 63, value, std::chars_format::scientific, 17).ptr;
+    *end = '\0';
+    ASSERT_STREQ(viaDouble, viaExtended) << i;
+  }
 }
 
 }  // namespace
