@@ -1,11 +1,12 @@
 #pragma once
 // The sheet "Hız Kestirimi": velocities of newly measured points estimated from the
 // known velocities of selected reference points of the national network. Three
-// in-memory tables: TUTGA (reference points: X, Y, Z, Vx, Vy, Vz in m and m/year,
-// an optional epoch), YENINOKTA (the points whose velocity is wanted) and SONUC
-// (the report). Grid coordinates are 3° Transverse Mercator on GRS80, GridX the
-// northing and GridY the easting. UI-free: the window's view and the command-line
-// tool drive the same operations.
+// tables: TUTGA (reference points: X, Y, Z, Vx, Vy, Vz in m and m/year, an
+// optional epoch) and YENINOKTA (the points whose velocity is wanted), both
+// in-memory tables, and SONUC (the report), rows held by the sheet. Grid
+// coordinates are 3° Transverse Mercator on GRS80, GridX the northing and GridY
+// the easting. UI-free: the window's view and the command-line tool drive the same
+// operations.
 //
 // The run computes every estimated row before SONUC is written, so a fault in the
 // middle (a singular normal matrix, a value that is not finite) leaves the report

@@ -515,7 +515,9 @@ TEST_F(VelocitySheetTest, HandOverFillsNoktaWithEstimatedRowsOnlyAndShowsTheEpoc
        2005.0, 2012.5);
   RowSource& nokta = program.Epoch().Nokta();
   Sheet().actNoktaKestirExecute();
-  program.Epoch().ReplaceNoktaRows({NoktaRow{.NO = "STALE"}});
+  NoktaRow stale;
+  stale.NO = "STALE";
+  program.Epoch().ReplaceNoktaRows({stale});
 
   ASSERT_TRUE(Sheet().actHiziKestirilenleriAktarUpdate());
   Sheet().actHiziKestirilenleriAktarExecute();
