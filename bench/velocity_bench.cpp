@@ -74,9 +74,9 @@ void Run(benchmark::State& state, int method) {
     s.sheet->actClearHizRaporTableExecute();
     state.ResumeTiming();
     s.sheet->actNoktaKestirExecute();
-    benchmark::DoNotOptimize(s.program.Db().tbSonuc.RecordCount());
+    benchmark::DoNotOptimize(s.program.Velocity().Sonuc().RowCount());
   }
-  if (s.program.Db().tbSonuc.RecordCount() != kReferences + kNewPoints)
+  if (s.program.Velocity().Sonuc().RowCount() != kReferences + kNewPoints)
     state.SkipWithError("SONUC does not hold every row");
   state.SetItemsProcessed(state.iterations() * kNewPoints);
 }

@@ -159,10 +159,9 @@ void TfrmMain::BuildSheets() {
   actFileFrmtHelp->setToolTip(QStringLiteral("Dosya Yapısı hakkında bilgi edinmek için tıklayın"));
   connect(actFileFrmtHelp, &QAction::triggered, this,
           [this] { actFileFrmtHelpExecute(actFileFrmtHelp->data().toInt()); });
-  connect(Sht_HizKestir->btnHizNokFrmtHelp, &QToolButton::clicked, this,
-          &TfrmMain::btnHizNokFrmtHelpClick);
-  connect(Sht_HizKestir->btnTutgaFrmtHelp, &QToolButton::clicked, this,
-          &TfrmMain::btnTutgaFrmtHelpClick);
+  connect(Sht_HizKestir, &VelocityView::FormatHelpRequested, this, [this](int format) {
+    format == 1 ? btnHizNokFrmtHelpClick() : btnTutgaFrmtHelpClick();
+  });
   connect(sht_EpokKaydir->btnDosyaFrmtHelp, &QToolButton::clicked, this,
           &TfrmMain::btnDosyaFrmtHelpClick);
   connect(sht_ElipsoidParams->btnDefaltAyarlar, &QPushButton::clicked, this,

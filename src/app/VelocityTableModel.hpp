@@ -1,53 +1,42 @@
 #pragma once
 // The report grid's model of SONUC: a reference row (UsedRef "REFERANS") is painted
 // red on light blue-grey, RGB (194, 222, 228); estimated rows keep the grid's colours.
-// After the table's columns comes one the view alone shows, "En Yakın Ref. (km)":
-// for an estimated row, the distance to its nearest selected reference and, when it
-// lies outside their outline, "(dışarıda)". It is neither stored in SONUC nor
-// written to the workbook, whose layout stays the agency's.
+// Two columns are the view's alone, named by the pseudo column names below in the
+// model's column list: the method that estimated a row ("Yöntem") and, for an
+// estimated row, the distance to its nearest selected reference with "(dışarıda)"
+// when it lies outside their outline ("En Yakın Ref. (km)"). Neither is one of
+// SONUC's columns, so the report's CSV and workbook keep their columns.
 #include <QColor>
-#include <functional>
-#include <optional>
 
-#include "common/Separators.hpp"
-#include "estimation/CrossValidation.hpp"
-
-#include "app/TableModel.hpp"
+#include "app/RowsModel.hpp"
 
 namespace revevora {
 
-class VelocityTableModel : public TableModel {
+class VelocitySheet;
+
+class VelocityTableModel : public RowsModel {
   Q_OBJECT
 
  public:
-  VelocityTableModel(Table& table, std::vector<ColumnSpec> columns,
-                     std::function<bool(int row)> isReferenceRow, QObject* parent = nullptr);
+  // `sheet` must outlive the model.
+  VelocityTableModel(VelocitySheet& sheet, std::vector<GridColumn> columns,
+                     QObject* parent = nullptr);
 
   static QColor ReferenceBackground() { return QColor(194, 222, 228); }
-
-  // The column of the method that estimated each row: no field of SONUC (the
-  // report table and its workbook keep their columns), its text comes from here.
-  static constexpr const char* kMethodColumn = "(Yöntem)";
-  std::function<QString(int row)> MethodText;
   static QColor ReferenceText() { return QColor(Qt::red); }
 
-  // The standing of a row for the view-only column, with the separators its
-  // distance is written with; without it the column is not there.
-  void SetStanding(std::function<std::optional<TPointStanding>(int row)> standing,
-                   Separators separators);
+  // The view's own columns, by their names in the column list.
+  static constexpr const char* kMethodColumn = "(Yöntem)";
+  static constexpr const char* kStandingColumn = "(En Yakın Ref.)";
   // The model column of the standing, or -1.
-  int StandingColumn() const;
+  int StandingColumn() const { return ColumnOf(kStandingColumn); }
 
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation,
-                      int role = Qt::DisplayRole) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  std::function<bool(int row)> isReferenceRow_;
-  std::function<std::optional<TPointStanding>(int row)> standing_;
-  Separators separators_;
+  QVariant ViewColumnData(int row, const std::string& name, int role) const;
+
+  VelocitySheet& sheet_;
 };
 
 }  // namespace revevora

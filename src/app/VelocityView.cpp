@@ -16,6 +16,7 @@
 #include "app/DataGrid.hpp"
 #include "app/EpochEdit.hpp"
 #include "app/FormatHelpButton.hpp"
+#include "app/TableModel.hpp"
 #include "app/VelocityTableModel.hpp"
 #include "app/ViewSupport.hpp"
 #include "data/Table.hpp"
@@ -60,11 +61,20 @@ VelocityView::VelocityView(VelocitySheet& sheet, CommandList& commands, QWidget*
   outer->setStretchFactor(0, 1);
   outer->setStretchFactor(1, 1);
   layout->addWidget(outer);
-  sheet_.OnValuesChanged = [this] { ShowValues(); };
+  sheet_.AddObserver(this);
+  sonucFollower_.model = sonucModel;
+  sheet_.AddSonucObserver(&sonucFollower_);
   ShowValues();
 }
 
-VelocityView::~VelocityView() { sheet_.OnValuesChanged = nullptr; }
+VelocityView::~VelocityView() {
+  sheet_.RemoveSonucObserver(&sonucFollower_);
+  sheet_.RemoveObserver(this);
+}
+
+void VelocityView::GridFollower::RowsReset() { model->Reset(); }
+void VelocityView::GridFollower::RowChanged(int row) { model->RowChanged(row); }
+void VelocityView::GridFollower::CurrentRowChanged(int row) { model->CurrentRowMoved(row); }
 
 void VelocityView::FitAfterRead(DataGrid* grid, const std::function<void()>& read) {
   // Only a read that replaced the rows refits: a cancelled prompt or dialog leaves
@@ -171,6 +181,7 @@ QWidget* VelocityView::BuildNewPoints() {
   btnOlcuNokOku = ActionButton(actHizKestirYeniNoktaOku, "btnOlcuNokOku", tlbYeniNokta);
   btnHizNokFrmtHelp = MakeFormatHelpButton(tlbYeniNokta, "btnHizNokFrmtHelp");
   btnHizNokFrmtHelp->setProperty("tag", 1);
+  connect(btnHizNokFrmtHelp, &QToolButton::clicked, this, [this] { emit FormatHelpRequested(1); });
   cbDOM = new QComboBox(tlbYeniNokta);
   cbDOM->setObjectName(QStringLiteral("cbDOM"));
   for (int i = 0; i < kZoneListSize; ++i) cbDOM->addItem(QString::number(ZoneListMeridian(i)));
@@ -240,6 +251,7 @@ QWidget* VelocityView::BuildReferences() {
   btnTutgaOku = ActionButton(actTutgaOku, "btnTutgaOku", tlbTutga);
   btnTutgaFrmtHelp = MakeFormatHelpButton(tlbTutga, "btnTutgaFrmtHelp");
   btnTutgaFrmtHelp->setProperty("tag", 2);
+  connect(btnTutgaFrmtHelp, &QToolButton::clicked, this, [this] { emit FormatHelpRequested(2); });
   edTutgaRefEpok = EpochEdit("edTutgaRefEpok");
   tlbTutga->addWidget(btnTutgaOku);
   tlbTutga->addWidget(btnTutgaFrmtHelp);
@@ -315,7 +327,7 @@ QWidget* VelocityView::BuildReport() {
   layout->addWidget(GridCaption("Hız Kestirim Hesap Raporu", panel));
   grdHizKestirSonuc = MakeGrid("grdHizKestirSonuc", panel);
   sonucModel = new VelocityTableModel(
-      sheet_.Sonuc(),
+      sheet_,
       {{"NO", QStringLiteral("Nokta No"), false},
        {"X", QStringLiteral("X"), false},
        {"Y", QStringLiteral("Y"), false},
@@ -325,14 +337,9 @@ QWidget* VelocityView::BuildReport() {
        {"VZ", QStringLiteral("Vz"), false},
        {"EPOK", QStringLiteral("Epok"), false},
        {VelocityTableModel::kMethodColumn, QStringLiteral("Yöntem"), false},
-       {"UsedRef", QStringLiteral("Kullanılan Referanslar"), false}},
-      [this](int row) { return sheet_.IsReferenceRow(row); }, grdHizKestirSonuc);
-  sonucModel->SetStanding([this](int row) { return sheet_.Standing(row); },
-                          sheet_.GetSeparators());
-  sonucModel->MethodText = [this](int row) {
-    const std::optional<int> method = sheet_.MethodOfRow(row);
-    return method ? QString::fromUtf8(VelocitySheet::kMethodItems[*method]) : QString();
-  };
+       {"UsedRef", QStringLiteral("Kullanılan Referanslar"), false},
+       {VelocityTableModel::kStandingColumn, QStringLiteral("En Yakın Ref. (km)"), false}},
+      grdHizKestirSonuc);
   grdHizKestirSonuc->SetTableModel(sonucModel);
   grdHizKestirSonuc->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdHizKestirSonuc->setSortingEnabled(false);

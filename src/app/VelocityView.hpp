@@ -14,16 +14,19 @@
 #include <QWidget>
 #include <functional>
 
+#include "sheets/SheetObserver.hpp"
+
 namespace revevora {
 
 class CommandList;
 class CrossValidationDialog;
 class DataGrid;
+class RowsModel;
 class TableModel;
 class VelocitySheet;
 class VelocityTableModel;
 
-class VelocityView : public QWidget {
+class VelocityView : public QWidget, public SheetObserver {
   Q_OBJECT
 
  public:
@@ -79,6 +82,14 @@ class VelocityView : public QWidget {
   // Shows the sheet's values in the controls.
   void ShowValues();
 
+  // SheetObserver: the sheet's values.
+  void AvailabilityChanged() override { ShowValues(); }
+
+ signals:
+  // A format help button was clicked: 1 the new-point file, 2 the reference file.
+  void FormatHelpRequested(int format);
+
+ public:
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -92,7 +103,17 @@ class VelocityView : public QWidget {
   // Runs a read command and fits `grid` to its rows when the read replaced them.
   void FitAfterRead(DataGrid* grid, const std::function<void()>& read);
 
+  // Follows one table's rows into the model of its grid.
+  class GridFollower : public SheetObserver {
+   public:
+    void RowsReset() override;
+    void RowChanged(int row) override;
+    void CurrentRowChanged(int row) override;
+    RowsModel* model = nullptr;
+  };
+
   VelocitySheet& sheet_;
+  GridFollower sonucFollower_;
 };
 
 }  // namespace revevora

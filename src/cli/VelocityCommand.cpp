@@ -305,7 +305,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
     sheet.HandOverEstimatedRows();
     WriteRowsCsv(program.Epoch().Nokta(), out);
   } else {
-    WriteTableCsv(program.Db().tbSonuc, out);
+    WriteRowsCsv(sheet.Sonuc(), out);
   }
   out.flush();
   return kExitDone;

@@ -12,7 +12,6 @@ ProgramDatabase::ProgramDatabase()
       tbJeoFormat(db, "jeoFormat"),
       tbYeniNokta(db, "YENINOKTA", "MEMORY"),
       tbTutga(db, "TUTGA", "MEMORY"),
-      tbSonuc(db, "SONUC", "MEMORY"),
       tbHelmert(db, "HELMERT2D", "MEMORY"),
       tbSonucHelmert(db, "HELMERTSONUC2D", "MEMORY") {}
 
@@ -70,7 +69,6 @@ void ProgramDatabase::DefaultElipsoidParams() {
 void ProgramDatabase::CreateAndOpenTables() {
   const std::pair<Table*, const std::vector<ColumnDef>*> memoryTables[] = {
       {&tbYeniNokta, &YeniNoktaColumns()}, {&tbTutga, &TutgaColumns()},
-      {&tbSonuc, &SonucColumns()},
       {&tbHelmert, &Helmert2DColumns()},   {&tbSonucHelmert, &HelmertSonuc2DColumns()}};
   for (const auto& [table, columns] : memoryTables) {
     table->Close();

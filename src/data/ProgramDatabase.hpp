@@ -55,7 +55,6 @@ class ProgramDatabase {
   Table tbJeoFormat;
   Table tbYeniNokta;
   Table tbTutga;
-  Table tbSonuc;
   Table tbHelmert;
   Table tbSonucHelmert;
 

@@ -98,26 +98,54 @@ std::vector<std::string> SplitAtSpaces(const std::string& line) {
 
 }  // namespace
 
+const std::vector<Column<SonucRow>>& VelocitySheet::SonucColumns() {
+  using R = SonucRow;
+  constexpr const char* c = kCoordinatePattern;
+  static const std::vector<Column<SonucRow>> columns = {
+      TextColumn<R>("NO", 20, &R::NO),       NumberColumn<R>("X", &R::X, c),
+      NumberColumn<R>("Y", &R::Y, c),        NumberColumn<R>("Z", &R::Z, c),
+      NumberColumn<R>("VX", &R::VX, c),      NumberColumn<R>("VY", &R::VY, c),
+      NumberColumn<R>("VZ", &R::VZ, c),      NumberColumn<R>("EPOK", &R::EPOK),
+      TextColumn<R>("UsedRef", 50, &R::UsedRef)};
+  return columns;
+}
+
+VelocitySheet::SonucTable::SonucTable(VelocitySheet& sheet)
+    : TypedRows<SonucRow>("SONUC", sheet.sonucRows_, SonucColumns(),
+                          sheet.program_.GetSeparators()),
+      sheet_(sheet) {}
+
 VelocitySheet::VelocitySheet(Program& program, UserInterface& ui) : program_(program), ui_(ui) {
-  for (Table* table : {&Tutga(), &YeniNokta(), &Sonuc()}) {
+  for (Table* table : {&Tutga(), &YeniNokta()}) {
     table->AfterOpen.Add([this](Table&) { BindTables(); });
   }
   // Every new row of both point tables starts unselected.
   for (Table* table : {&Tutga(), &YeniNokta()}) {
     table->OnNewRecord.Add([](Table& t) { t.FieldByName("SEC").SetBoolean(false); });
   }
-  if (Tutga().Active() && YeniNokta().Active() && Sonuc().Active()) BindTables();
+  if (Tutga().Active() && YeniNokta().Active()) BindTables();
 }
 
 VelocitySheet::~VelocitySheet() = default;
 
 Table& VelocitySheet::Tutga() const { return program_.Db().tbTutga; }
 Table& VelocitySheet::YeniNokta() const { return program_.Db().tbYeniNokta; }
-Table& VelocitySheet::Sonuc() const { return program_.Db().tbSonuc; }
 const Separators& VelocitySheet::GetSeparators() const { return program_.GetSeparators(); }
 
-void VelocitySheet::Changed() {
-  if (OnValuesChanged) OnValuesChanged();
+void VelocitySheet::Changed() { observers_.AvailabilityChanged(); }
+
+void VelocitySheet::SetSonucCurrentRow(int row) {
+  if (row < 0 || row >= static_cast<int>(sonucRows_.size())) throw RangeError("Böyle bir satır yok");
+  if (row == sonucCurrent_) return;
+  sonucCurrent_ = row;
+  sonucObservers_.CurrentRowChanged(row);
+}
+
+void VelocitySheet::ReplaceSonucRows(std::vector<SonucRow> rows) {
+  sonucRows_ = std::move(rows);
+  // Where a run's last appended row stands: the last row.
+  sonucCurrent_ = static_cast<int>(sonucRows_.size()) - 1;
+  sonucObservers_.RowsReset();
 }
 
 void VelocitySheet::BindTables() {
@@ -133,11 +161,6 @@ void VelocitySheet::BindTables() {
       yeni.FieldByName(name).DisplayFormat = kNewPointCoordinatePattern;
     for (const char* name : {"GridY", "GridX", "GridZ"})
       yeni.FieldByName(name).DisplayFormat = kNewPointGridPattern;
-  }
-  Table& sonuc = Sonuc();
-  if (sonuc.Active()) {
-    for (const char* name : {"X", "Y", "Z", "VX", "VY", "VZ"})
-      sonuc.FieldByName(name).DisplayFormat = kCoordinatePattern;
   }
 }
 
@@ -597,56 +620,32 @@ void VelocitySheet::PrepareReferences() {
   if (method_ == 1) SolveSurfaceCoefficients(polynomial_, referencePoints_);
 }
 
-void VelocitySheet::AddReferenceRows() {
-  // The reference rows stand above the others, each new one inserted at the top;
-  // SONUC keeps its rows in the order they were stored, so it is written anew when
-  // rows are to go above the ones it has.
-  Table& sonuc = Sonuc();
-  Table& tutga = Tutga();
-  const int sonucNo = sonuc.FieldByName("NO").Index();
+std::vector<SonucRow> VelocitySheet::NewReferenceRows() const {
+  // The reference rows stand above the others, each new one above the ones
+  // before it.
   std::unordered_set<std::string> present;
-  for (int row = 0; row < sonuc.RecordCount(); ++row)
-    present.insert(ValueAsString(sonuc.ValueAt(row, sonucNo)));
-
+  for (const SonucRow& row : sonucRows_) present.insert(row.NO);
+  Table& tutga = Tutga();
   const int tno = tutga.FieldByName("NO").Index();
   const char* const from[] = {"X", "Y", "Z", "Vx", "Vy", "Vz"};
+  OptionalNumber SonucRow::*const to[] = {&SonucRow::X,  &SonucRow::Y,  &SonucRow::Z,
+                                          &SonucRow::VX, &SonucRow::VY, &SonucRow::VZ};
   int tcols[6];
   for (int i = 0; i < 6; ++i) tcols[i] = tutga.FieldByName(from[i]).Index();
-  std::vector<std::vector<Value>> added;  // top first
+  std::vector<SonucRow> added;  // bottom first
   for (int row = 0; row < tutga.RecordCount(); ++row) {
-    const std::string no = ValueAsString(tutga.ValueAt(row, tno));
+    std::string no = ValueAsString(tutga.ValueAt(row, tno));
     if (!present.insert(no).second) continue;
-    std::vector<Value> values{no};
-    for (int c : tcols) values.push_back(tutga.ValueAt(row, c));
-    values.push_back(TutgaRefEpok());
-    values.push_back(std::string(kReferenceRow));
-    added.insert(added.begin(), std::move(values));
+    SonucRow& r = added.emplace_back();
+    r.NO = std::move(no);
+    for (int i = 0; i < 6; ++i) {
+      const Value& v = tutga.ValueAt(row, tcols[i]);
+      if (!IsNullValue(v)) r.*to[i] = ValueAsFloat(v);
+    }
+    r.EPOK = TutgaRefEpok();
+    r.UsedRef = kReferenceRow;
   }
-  if (added.empty()) return;
-  rowMethods_.resize(static_cast<std::size_t>(sonuc.RecordCount()));
-  rowMethods_.insert(rowMethods_.begin(), added.size(), std::nullopt);
-
-  const int columns = sonuc.FieldCount();
-  std::vector<std::vector<Value>> kept;
-  for (int row = 0; row < sonuc.RecordCount(); ++row) {
-    std::vector<Value> values;
-    for (int c = 0; c < columns; ++c) values.push_back(sonuc.ValueAt(row, c));
-    kept.push_back(std::move(values));
-  }
-  Reset(sonuc);
-  const char* const to[] = {"NO", "X", "Y", "Z", "VX", "VY", "VZ", "EPOK", "UsedRef"};
-  Field* fields[9];
-  for (int i = 0; i < 9; ++i) fields[i] = &sonuc.FieldByName(to[i]);
-  for (const auto& values : added) {
-    sonuc.Append();
-    for (int i = 0; i < 9; ++i) fields[i]->SetValue(values[static_cast<std::size_t>(i)]);
-    sonuc.Post();
-  }
-  for (const auto& values : kept) {
-    sonuc.Append();
-    for (int c = 0; c < columns; ++c) sonuc.Fields(c).SetValue(values[static_cast<std::size_t>(c)]);
-    sonuc.Post();
-  }
+  return {added.rbegin(), added.rend()};
 }
 
 int VelocitySheet::RunDriver(int method) {
@@ -660,24 +659,19 @@ int VelocitySheet::RunDriver(int method) {
 
   Table& tutga = Tutga();
   Table& yeni = YeniNokta();
-  Table& sonuc = Sonuc();
   PostPending(tutga);
   PostPending(yeni);
-  PostPending(sonuc);
   if (const auto number = AmbiguousTutgaSelection())
     throw Error(Replace(kAmbiguousSelection, *number));
   PrepareReferences();
 
   // Every estimated row is computed before SONUC is written.
-  struct Estimated {
-    Value no, x, y, z;
-    TVelocity v;
-  };
-  std::vector<Estimated> rows;
+  std::vector<SonucRow> estimated;
   lastOutside_.clear();
   const int sec = yeni.FieldByName("SEC").Index(), no = yeni.FieldByName("NokNo").Index();
   const int cx = yeni.FieldByName("X").Index(), cy = yeni.FieldByName("Y").Index(),
             cz = yeni.FieldByName("Z").Index();
+  const std::string usedRef = CutToCharacters(usedRefText_, 50);
   for (int row = 0; row < yeni.RecordCount(); ++row) {
     if (!IsTrue(yeni.ValueAt(row, sec))) continue;
     const Value &x = yeni.ValueAt(row, cx), &y = yeni.ValueAt(row, cy), &z = yeni.ValueAt(row, cz);
@@ -692,33 +686,29 @@ int VelocitySheet::RunDriver(int method) {
       ui_.ShowInformation(Replace(kAlreadyReference, name));
       continue;
     }
-    rows.push_back({yeni.ValueAt(row, no), x, y, z, *v});
+    SonucRow& r = estimated.emplace_back();
+    r.NO = CutToCharacters(name, 20);
+    r.X = ValueAsFloat(x);
+    r.Y = ValueAsFloat(y);
+    r.Z = ValueAsFloat(z);
+    r.VX = static_cast<double>((*v)[0]);
+    r.VY = static_cast<double>((*v)[1]);
+    r.VZ = static_cast<double>((*v)[2]);
+    r.EPOK = OlcuEpok();
+    r.UsedRef = usedRef;
+    r.method = method;
   }
+  const std::vector<std::string> outside = NoteStandings(estimated);
 
-  ViewsSuspended suspended(sonuc);
-  AddReferenceRows();
-  const char* const to[] = {"NO", "X", "Y", "Z", "VX", "VY", "VZ", "EPOK", "UsedRef"};
-  Field* fields[9];
-  for (int i = 0; i < 9; ++i) fields[i] = &sonuc.FieldByName(to[i]);
-  for (const Estimated& e : rows) {
-    sonuc.Append();
-    fields[0]->SetValue(e.no);
-    fields[1]->SetValue(e.x);
-    fields[2]->SetValue(e.y);
-    fields[3]->SetValue(e.z);
-    for (int c = 0; c < 3; ++c) fields[4 + c]->SetValue(static_cast<double>(e.v[c]));
-    fields[7]->SetValue(OlcuEpok());
-    fields[8]->SetValue(usedRefText_);
-    sonuc.Post();
-    rowMethods_.resize(static_cast<std::size_t>(sonuc.RecordCount() - 1));
-    rowMethods_.push_back(method);
-  }
-  std::vector<StandingRow> written;
-  for (const Estimated& e : rows)
-    written.push_back({ValueAsString(e.no), ValueAsFloat(e.x), ValueAsFloat(e.y),
-                       ValueAsFloat(e.z), {}});
-  lastOutside_ = NoteStandings(std::move(written));
-  return static_cast<int>(rows.size());
+  std::vector<SonucRow> rows = NewReferenceRows();
+  if (rows.empty() && estimated.empty()) return 0;  // the report stays as it is
+  rows.insert(rows.end(), sonucRows_.begin(), sonucRows_.end());
+  const int count = static_cast<int>(estimated.size());
+  rows.insert(rows.end(), std::make_move_iterator(estimated.begin()),
+              std::make_move_iterator(estimated.end()));
+  ReplaceSonucRows(std::move(rows));
+  lastOutside_ = outside;
+  return count;
 }
 
 std::optional<TVelocity> VelocitySheet::Estimate(int method, long double x, long double y,
@@ -729,47 +719,31 @@ std::optional<TVelocity> VelocitySheet::Estimate(int method, long double x, long
 
 // --- The report ----------------------------------------------------------------------
 
-bool VelocitySheet::actHizRaporToExcelUpdate() const {
-  const Table& table = Sonuc();
-  return table.Active() && !table.IsEmpty();
-}
+bool VelocitySheet::actHizRaporToExcelUpdate() const { return !sonucRows_.empty(); }
 
-void VelocitySheet::actClearHizRaporTableExecute() {
-  Reset(Sonuc());
-  standings_.clear();
-  standingOfRowStale_ = true;
-  rowMethods_.clear();
-}
+void VelocitySheet::actClearHizRaporTableExecute() { ReplaceSonucRows({}); }
 
 std::optional<int> VelocitySheet::MethodOfRow(int row) const {
-  if (row < 0 || static_cast<std::size_t>(row) >= rowMethods_.size() ||
-      rowMethods_.size() != static_cast<std::size_t>(Sonuc().RecordCount()))
-    return std::nullopt;
-  return rowMethods_[static_cast<std::size_t>(row)];
+  if (row < 0 || row >= static_cast<int>(sonucRows_.size())) return std::nullopt;
+  return sonucRows_[static_cast<std::size_t>(row)].method;
 }
 
 std::vector<std::string> VelocitySheet::RepeatedEstimatedPoints() const {
-  Table& sonuc = Sonuc();
-  const int no = sonuc.FieldByName("NO").Index();
   std::unordered_map<std::string, int> count;
   std::vector<std::string> order;
-  for (int row = 0; row < sonuc.RecordCount(); ++row) {
-    if (IsReferenceRow(row)) continue;
-    const std::string name = ValueAsString(sonuc.ValueAt(row, no));
-    if (++count[name] == 2) order.push_back(name);
+  for (const SonucRow& row : sonucRows_) {
+    if (row.UsedRef == kReferenceRow) continue;
+    if (++count[row.NO] == 2) order.push_back(row.NO);
   }
   return order;
 }
 
 bool VelocitySheet::IsReferenceRow(int row) const {
-  Table& table = Sonuc();
-  if (row < 0 || row >= table.RecordCount()) return false;
-  const Value& v = table.ValueAt(row, table.FieldByName("UsedRef").Index());
-  return !IsNullValue(v) && ValueAsString(v) == kReferenceRow;
+  if (row < 0 || row >= static_cast<int>(sonucRows_.size())) return false;
+  return sonucRows_[static_cast<std::size_t>(row)].UsedRef == kReferenceRow;
 }
 
 void VelocitySheet::actHiziKestirilenleriAktarExecute() {
-  PostPending(Sonuc());
   const std::vector<std::string> repeated = RepeatedEstimatedPoints();
   if (!repeated.empty()) {
     std::string names;
@@ -787,25 +761,18 @@ void VelocitySheet::actHiziKestirilenleriAktarExecute() {
 }
 
 void VelocitySheet::HandOverEstimatedRows() {
-  Table& sonuc = Sonuc();
-  PostPending(sonuc);
-  const char* const from[] = {"X", "Y", "Z", "VX", "VY", "VZ", "EPOK"};
-  OptionalNumber NoktaRow::*const to[] = {&NoktaRow::X1, &NoktaRow::Y1, &NoktaRow::Z1,
-                                          &NoktaRow::Vx, &NoktaRow::Vy, &NoktaRow::Vz,
-                                          &NoktaRow::EPOK1};
-  const int no = sonuc.FieldByName("NO").Index();
-  int cols[7];
-  for (int i = 0; i < 7; ++i) cols[i] = sonuc.FieldByName(from[i]).Index();
   std::vector<NoktaRow> rows;
-  for (int row = 0; row < sonuc.RecordCount(); ++row) {
-    if (IsReferenceRow(row)) continue;
+  for (const SonucRow& row : sonucRows_) {
+    if (row.UsedRef == kReferenceRow) continue;
     NoktaRow& point = rows.emplace_back();
-    const Value& name = sonuc.ValueAt(row, no);
-    if (!IsNullValue(name)) point.NO = CutToCharacters(ValueAsString(name), 20);
-    for (int i = 0; i < 7; ++i) {
-      const Value& v = sonuc.ValueAt(row, cols[i]);
-      if (!IsNullValue(v)) point.*to[i] = ValueAsFloat(v);
-    }
+    point.NO = row.NO;
+    point.X1 = row.X;
+    point.Y1 = row.Y;
+    point.Z1 = row.Z;
+    point.Vx = row.VX;
+    point.Vy = row.VY;
+    point.Vz = row.VZ;
+    point.EPOK1 = row.EPOK;
   }
   program_.Epoch().ReplaceNoktaRows(std::move(rows));
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The sheet "Hız Kestirimi": velocities of newly measured points estimated from the
 // known velocities of selected reference points of the national network. Three
-// in-memory tables: TUTGA (reference points: X, Y, Z, Vx, Vy, Vz in m and m/year,
-// an optional epoch), YENINOKTA (the points whose velocity is wanted) and SONUC
-// (the report). Grid coordinates are 3° Transverse Mercator on GRS80, GridX the
-// northing and GridY the easting. UI-free: the window's view and the command-line
-// tool drive the same operations.
+// tables: TUTGA (reference points: X, Y, Z, Vx, Vy, Vz in m and m/year, an
+// optional epoch) and YENINOKTA (the points whose velocity is wanted), both
+// in-memory tables, and SONUC (the report), rows held by the sheet. Grid
+// coordinates are 3° Transverse Mercator on GRS80, GridX the northing and GridY
+// the easting. UI-free: the window's view and the command-line tool drive the same
+// operations.
 //
 // The run computes every estimated row before SONUC is written, so a fault in the
 // middle (a singular normal matrix, a value that is not finite) leaves the report
@@ -20,12 +21,30 @@
 #include "common/Separators.hpp"
 #include "estimation/CrossValidation.hpp"
 #include "estimation/Estimators.hpp"
+#include "sheets/Rows.hpp"
+#include "sheets/SheetObserver.hpp"
 #include "sheets/UserInterface.hpp"
 
 namespace revevora {
 
 class Program;
 class Table;
+
+// One row of the report SONUC: a reference point (UsedRef "REFERANS", its
+// coordinates and velocity as read, the reference epoch) or an estimated point.
+struct SonucRow {
+  std::string NO;
+  OptionalNumber X, Y, Z;     // m
+  OptionalNumber VX, VY, VZ;  // m/year
+  OptionalNumber EPOK;
+  std::string UsedRef;  // the references' numbers joined by ';', or "REFERANS"
+  // What the view shows beside the report's columns, which the table, its CSV and
+  // its workbook do not carry: the method that estimated the row and where the
+  // point stands among the references (none for a reference row, or for a
+  // reference set whose outline cannot be formed).
+  std::optional<int> method;
+  std::optional<TPointStanding> standing;
+};
 
 class VelocitySheet {
  public:
@@ -76,7 +95,25 @@ class VelocitySheet {
 
   Table& Tutga() const;
   Table& YeniNokta() const;
-  Table& Sonuc() const;
+
+  // --- SONUC ------------------------------------------------------------------------
+  // SONUC's columns, as its CSV and workbook carry them.
+  static const std::vector<Column<SonucRow>>& SonucColumns();
+  const std::vector<SonucRow>& SonucRows() const { return sonucRows_; }
+  // SONUC as grids, files and reports read it (nothing in it is edited).
+  RowSource& Sonuc() { return sonuc_; }
+  const RowSource& Sonuc() const { return sonuc_; }
+  // The report's current row (-1 for an empty report); RangeError outside the rows.
+  int SonucCurrentRow() const { return sonucCurrent_; }
+  void SetSonucCurrentRow(int row);
+  // The views of SONUC's rows: told when the report's rows change or its current
+  // row moves.
+  void AddSonucObserver(SheetObserver* observer) { sonucObservers_.Add(observer); }
+  void RemoveSonucObserver(SheetObserver* observer) { sonucObservers_.Remove(observer); }
+  // The views of the sheet's values: told (AvailabilityChanged) when a value below
+  // changes from inside the sheet (a read selects a zone).
+  void AddObserver(SheetObserver* observer) { observers_.Add(observer); }
+  void RemoveObserver(SheetObserver* observer) { observers_.Remove(observer); }
   // The program's regional separators.
   const Separators& GetSeparators() const;
 
@@ -103,8 +140,6 @@ class VelocitySheet {
   int KestirmeYontemi() const { return method_; }
   void SetKestirmeYontemi(int method);
 
-  // Told when a value above changes from inside the sheet (a read selects a zone).
-  std::function<void()> OnValuesChanged;
   // The plot window's seam: redraws and toggles it once it exists.
   std::function<void()> DrawPlot;
   std::function<void()> ShowGrafik;
@@ -197,7 +232,7 @@ class VelocitySheet {
   // --- Where the estimated points stand (the report's view-only column) ----------
   // For an estimated SONUC row (0-based): its nearest selected reference and
   // whether it lies outside their outline, as computed by the run that added it;
-  // none for a reference row or a row no run of this sheet added.
+  // none for a reference row or outside the rows.
   std::optional<TPointStanding> Standing(int sonucRow) const;
   // The notice after a run whose points lie outside the references' outline.
   static constexpr const char* kOutsideOutline =
@@ -226,8 +261,8 @@ class VelocitySheet {
   // Whether SONUC's row (0-based) is a reference row (painted apart).
   bool IsReferenceRow(int row) const;
   // The method (0 weighted average, 1 surface polynomial) that estimated SONUC's
-  // row, for the view: none for a reference row. It is kept beside the table, not
-  // in it, so the report table and its workbook keep their columns.
+  // row, for the view: none for a reference row or outside the rows. It is not
+  // one of SONUC's columns, so the report's CSV and workbook keep their columns.
   std::optional<int> MethodOfRow(int row) const;
 
   // --- Saving the selected reference points ---------------------------------------
@@ -254,15 +289,24 @@ class VelocitySheet {
   std::vector<TReferencePoint> SelectedReferencePoints() const;
   // The ellipsoid of the derived coordinates and of the local frames.
   TEllipsoidParams Grs80Params() const;
-  struct StandingRow {
-    std::string no;
-    double x = 0, y = 0, z = 0;
-    std::optional<TPointStanding> standing;
+  // SONUC for readers outside the sheet.
+  class SonucTable : public TypedRows<SonucRow> {
+   public:
+    explicit SonucTable(VelocitySheet& sheet);
+    int CurrentRow() const override { return sheet_.sonucCurrent_; }
+    void SetCurrentRow(int row) override { sheet_.SetSonucCurrentRow(row); }
+
+   private:
+    VelocitySheet& sheet_;
   };
-  // Appends the standings of a run's estimated points (number and coordinates as
-  // written to SONUC) and returns the numbers of those outside the outline.
-  std::vector<std::string> NoteStandings(std::vector<StandingRow> rows);
-  void AddReferenceRows();
+
+  // Gives a run's estimated rows their standing among the run's references and
+  // returns the numbers of those outside the outline.
+  std::vector<std::string> NoteStandings(std::vector<SonucRow>& rows) const;
+  // The reference rows a run puts above SONUC's rows: each TUTGA point not in the
+  // report yet, the last read on top.
+  std::vector<SonucRow> NewReferenceRows() const;
+  void ReplaceSonucRows(std::vector<SonucRow> rows);
   int RunDriver(int method);
 
   Program& program_;
@@ -272,15 +316,14 @@ class VelocitySheet {
   std::optional<double> olcuEpok_;
   int method_ = 0;
   std::vector<TReferencePoint> referencePoints_;
-  std::vector<std::optional<int>> rowMethods_;  // parallel to SONUC's rows
   std::string usedRefText_;
   TSurfacePolynomial polynomial_;
-  std::vector<StandingRow> standings_;  // one per estimated SONUC row, in order
-  // Per SONUC row, its index in standings_ (-1 for a reference row); rebuilt when
-  // a run or the emptying changes SONUC, so a painted cell costs no scan.
-  mutable std::vector<int> standingOfRow_;
-  mutable bool standingOfRowStale_ = true;
   std::vector<std::string> lastOutside_;
+  std::vector<SonucRow> sonucRows_;
+  int sonucCurrent_ = -1;
+  SonucTable sonuc_{*this};
+  SheetObservers sonucObservers_;
+  SheetObservers observers_;
 };
 
 }  // namespace revevora

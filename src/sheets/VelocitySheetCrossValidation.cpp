@@ -1,11 +1,8 @@
 // The velocity sheet's cross-validation and the standing of its estimated points.
 // The figures come from the estimation unit; this file only takes the sheet's
-// selection and epochs to it and remembers, per estimated SONUC row, what the run
-// that wrote the row found.
+// selection and epochs to it and gives each estimated SONUC row what the run that
+// wrote the row found.
 #include "common/Error.hpp"
-#include "data/Field.hpp"
-#include "data/Query.hpp"
-#include "data/Table.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "sheets/VelocitySheet.hpp"
 
@@ -58,47 +55,26 @@ std::string VelocitySheet::BetterMethodText(const std::array<TCrossValidation, 2
   return std::string("Yatay RMS'si küçük olan yöntem: ") + kMethodItems[*better] + ".";
 }
 
-std::vector<std::string> VelocitySheet::NoteStandings(std::vector<StandingRow> rows) {
+std::vector<std::string> VelocitySheet::NoteStandings(std::vector<SonucRow>& rows) const {
   // The standing is a remark on the result, never a reason for the run to fail: a
   // reference set whose frame cannot be formed leaves the rows without one.
   std::vector<std::string> outside;
   try {
     const TReferenceOutline outline(referencePoints_, Grs80Params());
-    for (StandingRow& row : rows) {
-      row.standing = PointStanding(referencePoints_, outline, row.x, row.y, row.z);
-      if (row.standing->OutsideOutline) outside.push_back(row.no);
+    for (SonucRow& row : rows) {
+      row.standing = PointStanding(referencePoints_, outline, *row.X, *row.Y, *row.Z);
+      if (row.standing->OutsideOutline) outside.push_back(row.NO);
     }
   } catch (const Error&) {
     outside.clear();
-    for (StandingRow& row : rows) row.standing.reset();
+    for (SonucRow& row : rows) row.standing.reset();
   }
-  for (StandingRow& row : rows) standings_.push_back(std::move(row));
-  standingOfRowStale_ = true;
   return outside;
 }
 
 std::optional<TPointStanding> VelocitySheet::Standing(int sonucRow) const {
-  Table& sonuc = Sonuc();
-  if (sonucRow < 0 || sonucRow >= sonuc.RecordCount()) return std::nullopt;
-  if (standingOfRowStale_ || static_cast<int>(standingOfRow_.size()) != sonuc.RecordCount()) {
-    standingOfRow_.assign(static_cast<std::size_t>(sonuc.RecordCount()), -1);
-    int ordinal = 0;
-    for (int row = 0; row < sonuc.RecordCount(); ++row)
-      if (!IsReferenceRow(row)) standingOfRow_[static_cast<std::size_t>(row)] = ordinal++;
-    standingOfRowStale_ = false;
-  }
-  const int ordinal = standingOfRow_[static_cast<std::size_t>(sonucRow)];
-  if (ordinal < 0 || ordinal >= static_cast<int>(standings_.size())) return std::nullopt;
-  const StandingRow& s = standings_[static_cast<std::size_t>(ordinal)];
-  // Only the row the run wrote: the same number and coordinates.
-  const auto same = [&](const char* column, double value) {
-    const Value& v = sonuc.ValueAt(sonucRow, sonuc.FieldByName(column).Index());
-    return !IsNullValue(v) && ValueAsFloat(v) == value;
-  };
-  if (ValueAsString(sonuc.ValueAt(sonucRow, sonuc.FieldByName("NO").Index())) != s.no ||
-      !same("X", s.x) || !same("Y", s.y) || !same("Z", s.z))
-    return std::nullopt;
-  return s.standing;
+  if (sonucRow < 0 || sonucRow >= static_cast<int>(sonucRows_.size())) return std::nullopt;
+  return sonucRows_[static_cast<std::size_t>(sonucRow)].standing;
 }
 
 }  // namespace revevora

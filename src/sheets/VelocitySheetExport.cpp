@@ -1,11 +1,9 @@
 // The velocity sheet's workbook.
-#include "data/ProgramDatabase.hpp"
-#include "data/Table.hpp"
 #include "reports/TReport.hpp"
 #include "reports/Worksheet.hpp"
 #include "sheets/CommonReportKeys.hpp"
 #include "sheets/Program.hpp"
-#include "sheets/TableReportSource.hpp"
+#include "sheets/RowsReportSource.hpp"
 #include "sheets/VelocitySheet.hpp"
 
 namespace revevora {
@@ -25,9 +23,7 @@ void VelocitySheet::actHizRaporToExcelExecute() {
 }
 
 std::filesystem::path VelocitySheet::BuildExcelReport() {
-  Table& table = Sonuc();
-  if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Post();
-  TableReportSource source(table);
+  RowsReportSource source(Sonuc());
   TReport myReport;
   myReport.DataSet = &source;
   myReport.Template = program_.ProgramFolder() / kTemplate;

@@ -11,6 +11,7 @@
 #include "app/CrossValidationModel.hpp"
 #include "app/DataGrid.hpp"
 #include "app/PageControl.hpp"
+#include "app/TableModel.hpp"
 #include "app/TfrmMain.hpp"
 #include "app/VelocityTableModel.hpp"
 #include "app/VelocityView.hpp"
@@ -100,7 +101,7 @@ TEST_F(CrossValidationViewTest, ReportShowsTheStandingInAColumnOfItsOwn) {
   VelocityTableModel& model = *view().sonucModel;
   const int column = model.StandingColumn();
   ASSERT_EQ(column, 10);  // after UsedRef and the view's method; SONUC keeps its columns
-  EXPECT_EQ(window->program().Db().tbSonuc.FieldCount(), 9);
+  EXPECT_EQ(sheet().Sonuc().ColumnCount(), 9);
   EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), QStringLiteral("En Yakın Ref. (km)"));
   ASSERT_EQ(model.rowCount(), 6);
   EXPECT_FALSE(model.index(0, column).data().isValid());  // a reference row

@@ -11,6 +11,7 @@
 #include "app/AppTestSupport.hpp"
 #include "app/DataGrid.hpp"
 #include "app/PageControl.hpp"
+#include "app/TableModel.hpp"
 #include "app/TfrmMain.hpp"
 #include "app/VelocityTableModel.hpp"
 #include "app/VelocityView.hpp"
@@ -32,9 +33,7 @@ class VelocityViewTest : public test::WindowTest {
   VelocitySheet& sheet() { return window->program().Velocity(); }
   Table& table(const char* name) {
     ProgramDatabase& db = window->program().Db();
-    return std::string(name) == "TUTGA"       ? db.tbTutga
-           : std::string(name) == "YENINOKTA" ? db.tbYeniNokta
-                                              : db.tbSonuc;
+    return std::string(name) == "TUTGA" ? db.tbTutga : db.tbYeniNokta;
   }
   std::string Write(const char* name, const char* text) {
     const auto path = folder.path() / name;

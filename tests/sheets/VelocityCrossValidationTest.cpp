@@ -47,7 +47,7 @@ class VelocityCrossValidationTest : public ::testing::Test {
   }
   VelocitySheet& Sheet() { return program.Velocity(); }
   Table& Tutga() { return program.Db().tbTutga; }
-  Table& Sonuc() { return program.Db().tbSonuc; }
+  const RowSource& Sonuc() { return program.Velocity().Sonuc(); }
   std::filesystem::path Write(const std::string& name, const std::string& bytes) {
     const auto path = folder / name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -120,7 +120,7 @@ TEST_F(VelocityCrossValidationTest, NeedsFourTickedReferencesAndUsesTheCarriedOn
     }
   }
   // The command changes no table and not the last run's state.
-  EXPECT_EQ(Sonuc().RecordCount(), 0);
+  EXPECT_EQ(Sonuc().RowCount(), 0);
   EXPECT_EQ(Sheet().ReferenceCount(), 0);
 }
 
@@ -153,7 +153,7 @@ TEST_F(VelocityCrossValidationTest, EachEstimatedRowKeepsItsStandingAndOutsidePo
             "Seçili TUTGA noktalarının çevrelediği alanın dışında kalan noktalar: FAR. Bu "
             "noktaların hızları ara değer değil dış kestirimdir (yüzey polinomunda daha da "
             "belirgin); dikkatle kullanın!");
-  ASSERT_EQ(Sonuc().RecordCount(), 7);  // five reference rows, IN, FAR
+  ASSERT_EQ(Sonuc().RowCount(), 7);  // five reference rows, IN, FAR
   for (int row = 0; row < 5; ++row) EXPECT_FALSE(Sheet().Standing(row)) << row;
   const auto in = Sheet().Standing(5);
   ASSERT_TRUE(in);
@@ -169,14 +169,14 @@ TEST_F(VelocityCrossValidationTest, EachEstimatedRowKeepsItsStandingAndOutsidePo
   ui.information.clear();
   Tick(3);
   Sheet().actNoktaKestirExecute();
-  ASSERT_EQ(Sonuc().RecordCount(), 9);
+  ASSERT_EQ(Sonuc().RowCount(), 9);
   EXPECT_EQ(Sheet().Standing(5)->OutsideOutline, false);
   ASSERT_TRUE(Sheet().Standing(7));
   EXPECT_EQ(Sheet().Standing(7)->NearestNO, "A");
 
   Sheet().actClearHizRaporTableExecute();
   Sheet().actNoktaKestirExecute();
-  ASSERT_EQ(Sonuc().RecordCount(), 7);
+  ASSERT_EQ(Sonuc().RowCount(), 7);
   EXPECT_EQ(Sheet().Standing(5)->NearestNO, "A");
   EXPECT_FALSE(Sheet().Standing(7));
 }

@@ -63,7 +63,7 @@ class VelocitySheetTest : public ::testing::Test {
   VelocitySheet& Sheet() { return program.Velocity(); }
   Table& Tutga() { return program.Db().tbTutga; }
   Table& Yeni() { return program.Db().tbYeniNokta; }
-  Table& Sonuc() { return program.Db().tbSonuc; }
+  const RowSource& Sonuc() { return program.Velocity().Sonuc(); }
 
   std::filesystem::path Write(const std::string& name, const std::string& bytes) {
     const auto path = folder / name;
@@ -104,7 +104,7 @@ class VelocitySheetTest : public ::testing::Test {
   // The estimated rows of SONUC (not reference rows), in order.
   std::vector<int> EstimatedRows() {
     std::vector<int> rows;
-    for (int row = 0; row < Sonuc().RecordCount(); ++row)
+    for (int row = 0; row < Sonuc().RowCount(); ++row)
       if (!Sheet().IsReferenceRow(row)) rows.push_back(row);
     return rows;
   }
@@ -299,9 +299,9 @@ TEST_F(VelocitySheetTest, NumbersAlikeAfterTheCutAreNamedAndNotRunTogether) {
   EXPECT_EQ(ui.information.back(),
             "ANKR0001 numarası birden çok işaretli TUTGA noktasında var; raporda hangisinin "
             "kullanıldığı ayırt edilemez. Bu noktalardan yalnız birini işaretleyin!");
-  EXPECT_EQ(Sonuc().RecordCount(), 0);
+  EXPECT_EQ(Sonuc().RowCount(), 0);
   EXPECT_THROW(Sheet().EstimateBySurfacePolynomial(), Error);
-  EXPECT_EQ(Sonuc().RecordCount(), 0);
+  EXPECT_EQ(Sonuc().RowCount(), 0);
 
   Sheet().SetSelected(Tutga(), 1, false);
   Sheet().actNoktaKestirExecute();
@@ -435,7 +435,7 @@ TEST_F(VelocitySheetTest, SingularOrZeroMeanEndsThePolynomialRunWithAMessage) {
     } catch (const ArithmeticError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
-    EXPECT_EQ(Sonuc().RecordCount(), 0);
+    EXPECT_EQ(Sonuc().RowCount(), 0);
     EXPECT_EQ(ui.busyDepth, 0);
   }
 }
@@ -460,17 +460,17 @@ TEST_F(VelocitySheetTest, EpochLimitsAreInclusive) {
   };
   for (const Case& c : cases) {
     ui.information.clear();
-    const int before = Sonuc().RecordCount();
+    const int before = Sonuc().RowCount();
     Sheet().SetTutgaRefEpok(c.ref);
     Sheet().SetOlcuEpok(c.epoch);
     Sheet().actNoktaKestirExecute();
     if (c.message) {
       ASSERT_EQ(ui.information.size(), 1u);
       EXPECT_EQ(ui.information[0], c.message);
-      EXPECT_EQ(Sonuc().RecordCount(), before);
+      EXPECT_EQ(Sonuc().RowCount(), before);
     } else {
       EXPECT_TRUE(ui.information.empty());
-      EXPECT_GT(Sonuc().RecordCount(), before);
+      EXPECT_GT(Sonuc().RowCount(), before);
     }
   }
   EXPECT_THROW(Sheet().SetOlcuEpok(2050.5), RangeError);
@@ -492,7 +492,7 @@ TEST_F(VelocitySheetTest, ReferenceRowsOnceAcrossRunsAndOnlySelectedUsed) {
   Sheet().actNoktaKestirExecute();
   EXPECT_EQ(Sheet().UsedRefText(), "T1;T3;T5");
   // Five reference rows, each put at the top in turn, then two estimated rows.
-  ASSERT_EQ(Sonuc().RecordCount(), 7);
+  ASSERT_EQ(Sonuc().RowCount(), 7);
   const char* const expected[] = {"T5", "T4", "T3", "T2", "T1", "P1", "T5"};
   for (int row = 0; row < 7; ++row) EXPECT_EQ(Text(Sonuc(), row, "NO"), expected[row]);
   EXPECT_EQ(Text(Sonuc(), 0, "UsedRef"), "REFERANS");
@@ -502,7 +502,7 @@ TEST_F(VelocitySheetTest, ReferenceRowsOnceAcrossRunsAndOnlySelectedUsed) {
   EXPECT_FALSE(Sheet().IsReferenceRow(6));
 
   Sheet().actNoktaKestirExecute();
-  EXPECT_EQ(Sonuc().RecordCount(), 9);  // no reference row again, two estimated rows more
+  EXPECT_EQ(Sonuc().RowCount(), 9);  // no reference row again, two estimated rows more
   EXPECT_EQ(Tutga().RecordCount(), 5);
 }
 
@@ -515,7 +515,9 @@ TEST_F(VelocitySheetTest, HandOverFillsNoktaWithEstimatedRowsOnlyAndShowsTheEpoc
        2005.0, 2012.5);
   RowSource& nokta = program.Epoch().Nokta();
   Sheet().actNoktaKestirExecute();
-  program.Epoch().ReplaceNoktaRows({NoktaRow{.NO = "STALE"}});
+  NoktaRow stale;
+  stale.NO = "STALE";
+  program.Epoch().ReplaceNoktaRows({stale});
 
   ASSERT_TRUE(Sheet().actHiziKestirilenleriAktarUpdate());
   Sheet().actHiziKestirilenleriAktarExecute();
@@ -536,7 +538,7 @@ TEST_F(VelocitySheetTest, HandOverFillsNoktaWithEstimatedRowsOnlyAndShowsTheEpoc
       Write("on.txt", "ON " + Num(kX0 + 1000) + " " + Num(kY0) + " " + Num(kZ0) + "\n"), 0);
   SelectAll(Yeni());
   Sheet().actNoktaKestirExecute();
-  ASSERT_EQ(Sonuc().RecordCount(), 3);
+  ASSERT_EQ(Sonuc().RowCount(), 3);
   Sheet().actHiziKestirilenleriAktarExecute();
   EXPECT_EQ(nokta.RowCount(), 0);
 }
@@ -623,10 +625,11 @@ TEST_F(VelocitySheetTest, EachRowKnowsItsMethodAndARepeatedPointIsAskedAbout) {
   EXPECT_TRUE(Sheet().RepeatedEstimatedPoints().empty());
   Sheet().SetKestirmeYontemi(1);
   Sheet().actNoktaKestirExecute();
-  ASSERT_EQ(Sonuc().RecordCount(), 7);  // three references, two rows of each method
+  ASSERT_EQ(Sonuc().RowCount(), 7);  // three references, two rows of each method
   const std::optional<int> expected[] = {std::nullopt, std::nullopt, std::nullopt, 0, 0, 1, 1};
   for (int row = 0; row < 7; ++row) EXPECT_EQ(Sheet().MethodOfRow(row), expected[row]) << row;
-  EXPECT_EQ(Sheet().Sonuc().FieldCount(), 9);  // the table keeps its columns
+  EXPECT_EQ(Sheet().Sonuc().ColumnCount(), 9);  // the table keeps its columns
+  EXPECT_STREQ(Sheet().Sonuc().ColumnAt(0).name, "NO");
   EXPECT_EQ(Sheet().RepeatedEstimatedPoints(), (std::vector<std::string>{"P1", "P2"}));
 
   RowSource& nokta = program.Epoch().Nokta();
@@ -648,7 +651,7 @@ TEST_F(VelocitySheetTest, EachRowKnowsItsMethodAndARepeatedPointIsAskedAbout) {
                                                    {"T3", kX0, kY0, kZ0 + 3000, 0.01, 0.02, 0.03}})));
   SelectAll(Tutga());
   Sheet().actNoktaKestirExecute();
-  ASSERT_EQ(Sonuc().RecordCount(), 10);
+  ASSERT_EQ(Sonuc().RowCount(), 10);
   EXPECT_EQ(Text(Sonuc(), 0, "NO"), "T4");
   EXPECT_EQ(Sheet().MethodOfRow(0), std::nullopt);
   EXPECT_EQ(Sheet().MethodOfRow(4), 0);
