@@ -127,7 +127,7 @@ TEST_F(BoundValuesTest, GeodeticFormatTextNeverBecomesSql) {
   const auto book = jeo.BuildTkgmA4Workbook(hostile);
   ASSERT_TRUE(book);
   std::filesystem::remove(*book);
-  EXPECT_EQ(table.RecordCount(), 1);
+  EXPECT_EQ(table.RowCount(), 1);
 
   ASSERT_FALSE(statements.empty());
   for (const std::string& sql : statements) {
