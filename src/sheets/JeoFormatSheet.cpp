@@ -349,7 +349,6 @@ void JeoFormatSheet::SetCurrentRow(int row) {
   }
   current_ = row;
   observers_.CurrentRowChanged(ShownOf(row));
-  Changed();
 }
 
 void JeoFormatSheet::DropEmptyNewRow() {
@@ -433,9 +432,7 @@ void JeoFormatSheet::SetValue(int row, std::string_view column, const Value& val
   // Checked and computed on a copy: a refused value changes nothing.
   R changed = rows_[static_cast<std::size_t>(row)];
   if (const auto* number = std::get_if<Number>(&c.member)) {
-    std::optional<double> v = NumberOf(value, c.info.name);
-    if (v && c.info.type == FieldType::Integer) v = std::trunc(*v);
-    SetNumber(changed, *number, v);
+    SetNumber(changed, *number, NumberOf(value, c.info.name));
   } else if (IsNullValue(value)) {
     SetText(changed, std::get<Text>(c.member), std::nullopt);
   } else {
@@ -669,7 +666,12 @@ std::optional<std::filesystem::path> JeoFormatSheet::BuildTkgmA4Workbook(
   // The table shows every row afterwards, also after a failure.
   struct FilterOff {
     JeoFormatSheet& sheet;
-    ~FilterOff() { sheet.ClearFilter(); }
+    ~FilterOff() {
+      try {
+        sheet.ClearFilter();
+      } catch (...) {  // a destructor must not throw
+      }
+    }
   } filterOff{*this};
   ClearFilter();
   if (sheet50) {
@@ -855,7 +857,12 @@ void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
   // Everything is read and checked before the table is touched; each statement
   // becomes its row at once, and the file's text is let go with the reader.
   std::vector<R> rows;
-  ReadJdfRows(ReadTextBytes(file), "jeoFormat", JdfColumns(),
+  std::string bytes = ReadTextBytes(file);
+  // Every statement ends with ';': room for as many rows as the file has of them,
+  // so that no row is moved while the file is read. Room no row fills is never
+  // touched, and memory untouched is not taken.
+  rows.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), ';')));
+  ReadJdfRows(std::move(bytes), "jeoFormat", JdfColumns(),
               [&](const std::vector<int>& names, std::vector<Value>& values) {
                 R& row = rows.emplace_back();
                 for (std::size_t i = 0; i < names.size(); ++i) {
@@ -871,7 +878,6 @@ void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
                   }
                 }
               });
-  rows.shrink_to_fit();
   const int first = rows.empty() ? -1 : 0;
   ReplaceRows(std::move(rows), first);
   SetLabel(PathText(std::filesystem::absolute(file)));
