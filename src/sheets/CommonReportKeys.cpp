@@ -27,7 +27,8 @@ std::string TextOf(const R* row, R::OptionalText R::*column) {
 std::string TextOf(const R* row, OptionalNumber R::*column) {
   if (!row || !(row->*column)) return {};
   const double v = *(row->*column);
-  if (std::trunc(v) == v && std::fabs(v) < 9.0e18) return std::to_string(static_cast<std::int64_t>(v));
+  if (std::trunc(v) == v && std::fabs(v) < 9.0e18)
+    return std::to_string(static_cast<std::int64_t>(v));
   return FormatGeneralNumber(v);
 }
 
@@ -51,8 +52,8 @@ CellValue AngleText(const R* row, OptionalNumber R::*angle, const Separators& se
       separators);
 }
 
-bool Key(Program& program, const Separators& separators, const std::string& field,
-         CellValue& value, const R* jeo) {
+bool Key(Program& program, const Separators& separators, const std::string& field, CellValue& value,
+         const R* jeo) {
   if (field == "COGENLEM") {
     value = AngleText(jeo, &R::enlem_wgs84, separators);
   } else if (field == "COGBOYLAM") {
@@ -66,8 +67,7 @@ bool Key(Program& program, const Separators& separators, const std::string& fiel
   } else if (field == "DOM") {
     value = TextOf(jeo, &R::dom3);
   } else if (field == "ELLIBINLIK") {
-    value = TextOf(jeo, &R::paf250) + " " + TextOf(jeo, &R::paf100) + "-" +
-            TextOf(jeo, &R::paf50);
+    value = TextOf(jeo, &R::paf250) + " " + TextOf(jeo, &R::paf100) + "-" + TextOf(jeo, &R::paf50);
   } else if (field == "PROJE") {
     const std::string name = TextOf(jeo, &R::proje_adi);
     value = name.empty() ? std::string(".......") : name;

@@ -101,9 +101,7 @@ struct SheetNames {
   std::string paf100, paf50, paf25, pafta5000;
 };
 
-long double PartOf(const OptionalNumber& v) {
-  return v ? static_cast<long double>(*v) : 0.0L;
-}
+long double PartOf(const OptionalNumber& v) { return v ? static_cast<long double>(*v) : 0.0L; }
 
 SheetNames NamesOf(const R& r) {
   const long double d1 = PartOf(r.enlder_wgs84), m1 = PartOf(r.enldak_wgs84),
@@ -509,10 +507,9 @@ void JeoFormatSheet::btnJeoFileOkuClick() {
 void JeoFormatSheet::ReadPointFile(const std::filesystem::path& file) {
   const std::vector<std::string> lines = ReadLines(file);
   const char decimal = program_.GetSeparators().decimal;
-  static constexpr Number kNumbers[13] = {&R::x,       &R::y,       &R::z,        &R::vx,
-                                          &R::vy,      &R::vz,      &R::bas_epogu, &R::enl_sig,
-                                          &R::boy_sig, &R::yuks_sig, &R::xsig,     &R::ysig,
-                                          &R::zsig};
+  static constexpr Number kNumbers[13] = {
+      &R::x,       &R::y,       &R::z,        &R::vx,   &R::vy,   &R::vz,  &R::bas_epogu,
+      &R::enl_sig, &R::boy_sig, &R::yuks_sig, &R::xsig, &R::ysig, &R::zsig};
   static constexpr int kNumberSize = 20;
   // With 12 or 13 words the sigmas of X, Y, Z are incomplete and left out.
   const auto used = [](std::size_t n) { return n == 14 ? 14 : std::min<std::size_t>(n, 11); };
@@ -589,9 +586,7 @@ void JeoFormatSheet::ComputeMapSheets(int row) {
   if (const int shown = ShownOf(row); shown >= 0) observers_.RowChanged(shown);
 }
 
-bool JeoFormatSheet::actPaftalariHesaplaUpdate() const {
-  return table_.RowCount() > 0 && !newRow_;
-}
+bool JeoFormatSheet::actPaftalariHesaplaUpdate() const { return table_.RowCount() > 0 && !newRow_; }
 
 void JeoFormatSheet::actPaftalariHesaplaExecute() {
   if (!actPaftalariHesaplaUpdate()) return;
@@ -653,8 +648,8 @@ std::filesystem::path JeoFormatSheet::BuildFormReport(int tag) {
   myReport.NumberSeparators = program_.GetSeparators();
   myReport.Template = program_.FormatsFolder() / name;
   myReport.OnGetFieldValue = [this, &source](const std::string& field, CellValue& value) {
-    const R* record = source.CurrentRow() < table_.RowCount() ? &ShownRow(source.CurrentRow())
-                                                               : nullptr;
+    const R* record =
+        source.CurrentRow() < table_.RowCount() ? &ShownRow(source.CurrentRow()) : nullptr;
     return CommonReportKey(program_, program_.GetSeparators(), field, value, record);
   };
   return myReport.Build();
@@ -870,7 +865,8 @@ void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
                   Value& v = values[i];
                   if (const auto* number = std::get_if<Number>(&c.member)) {
                     // The reader gives numbers to number columns only.
-                    row.**number = IsNullValue(v) ? OptionalNumber() : OptionalNumber(ValueAsFloat(v));
+                    row.** number =
+                        IsNullValue(v) ? OptionalNumber() : OptionalNumber(ValueAsFloat(v));
                   } else if (auto* text = std::get_if<std::string>(&v)) {
                     row.*std::get<Text>(c.member) = std::move(*text);
                   } else {

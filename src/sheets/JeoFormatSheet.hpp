@@ -1,7 +1,7 @@
 #pragma once
 // The sheet "Jeodezik Formatlar": the geodetic-format table jeoFormat, filled from a
 // point file (number, X, Y, Z and optionally velocities, epoch and sigmas), its
-// derived columns kept by field rules, the map sheet names, the agency forms (HGK,
+// derived columns kept by column rules, the map sheet names, the agency forms (HGK,
 // TKGM, ordered summary and the TKGM A4 pages), the staff who sign them, and the
 // geodetic-format files (.Jdf). UI-free: the window's view and the command-line
 // tool drive the same operations.
@@ -56,8 +56,16 @@ class UserInterface;
 // integer of the table, and a file's fraction stays as the file gave it.
 struct JeoFormatRow {
   using OptionalText = std::optional<std::string>;
-  OptionalText sklnok_no, proje_adi, sklnok_adi, sklkisa_adi, jeodezik_no, paf250, paf100, paf50, paf25, datum_kodu, datum_wgs84, elipsoid_wgs84, datum_ed50, elipsoid_ed50, tesis_turu, kot_turu, cinsi, tesis_tarihi, tesisi_yapan, son_kesif_trh, il, ilcesi, koyu, k, gravite, manyetik, pafta25000, pafta5000;
-  OptionalNumber x, y, z, xsig, ysig, zsig, vx, vy, vz, svx, svy, svz, enlem_wgs84, enlder_wgs84, enldak_wgs84, enl_san_wgs84, boylam_wgs84, boyder_wgs84, boydak_wgs84, boy_san_wgs84, elp_yuk, enl_sig, boy_sig, yuks_sig, dom6, saga6_wgs84, yu6_wgs84, dom3, saga3_wgs84, yu3_wgs84, bas_epogu, enlem_ed50, enlder_ed50, enldak_ed50, enl_san_ed50, boylam_ed50, boyder_ed50, boydak_ed50, boy_san_ed50, saga6_ed50, yu6_ed50, saga3_ed50, yu3_ed50, ort_yuk, dx, dy, dz, rx, ry, rz;
+  OptionalText sklnok_no, proje_adi, sklnok_adi, sklkisa_adi, jeodezik_no, paf250, paf100, paf50,
+      paf25, datum_kodu, datum_wgs84, elipsoid_wgs84, datum_ed50, elipsoid_ed50, tesis_turu,
+      kot_turu, cinsi, tesis_tarihi, tesisi_yapan, son_kesif_trh, il, ilcesi, koyu, k, gravite,
+      manyetik, pafta25000, pafta5000;
+  OptionalNumber x, y, z, xsig, ysig, zsig, vx, vy, vz, svx, svy, svz, enlem_wgs84, enlder_wgs84,
+      enldak_wgs84, enl_san_wgs84, boylam_wgs84, boyder_wgs84, boydak_wgs84, boy_san_wgs84, elp_yuk,
+      enl_sig, boy_sig, yuks_sig, dom6, saga6_wgs84, yu6_wgs84, dom3, saga3_wgs84, yu3_wgs84,
+      bas_epogu, enlem_ed50, enlder_ed50, enldak_ed50, enl_san_ed50, boylam_ed50, boyder_ed50,
+      boydak_ed50, boy_san_ed50, saga6_ed50, yu6_ed50, saga3_ed50, yu3_ed50, ort_yuk, dx, dy, dz,
+      rx, ry, rz;
 };
 
 // A column of jeoFormat: the column and the member that holds it.

@@ -633,6 +633,58 @@ TEST_F(JeoFormatFixture, JdfAcceptsTheStatementsInAnyLayoutAndFillsUnnamedColumn
   EXPECT_EQ(Text(1, "sklnok_no"), "C");
 }
 
+// A text column keeps an empty text apart from no value, and an INTEGER column a
+// file's fraction: both come back from a save as the file gave them.
+TEST_F(JeoFormatFixture, JdfKeepsEmptyTextsAndFractionsOfIntegerColumns) {
+  Sheet().LoadJdf(Write("kinds.Jdf",
+                        "INSERT INTO jeoFormat (sklnok_no, proje_adi, dom3, enlder_wgs84) "
+                        "values ('A', '', 12.5, 7.0);\r\n"));
+  ASSERT_EQ(Jeo().RowCount(), 1);
+  const auto check = [&] {
+    EXPECT_EQ(At(0, "proje_adi"), Value{std::string()});
+    EXPECT_TRUE(Null(0, "sklnok_adi"));
+    EXPECT_EQ(At(0, "dom3"), Value{12.5});
+    EXPECT_EQ(At(0, "enlder_wgs84"), Value{std::int64_t{7}});
+  };
+  check();
+  Sheet().SaveJdf(folder / "kinds-saved.Jdf");
+  const std::string bytes = Slurp(folder / "kinds-saved.Jdf");
+  EXPECT_NE(bytes.find("values ('A', '', NULL, "), std::string::npos);
+  Sheet().LoadJdf(folder / "kinds-saved.Jdf");
+  check();
+  Sheet().SaveJdf(folder / "kinds-again.Jdf");
+  EXPECT_EQ(Slurp(folder / "kinds-again.Jdf"), bytes);
+}
+
+// A row appended to fill in is kept once a value is set in it and never stored
+// empty; under a filter, a grid edit reaches the row the grid shows.
+TEST_F(JeoFormatFixture, NewRowsAreKeptOnlyWhenFilledAndFilteredEditsReachTheirRow) {
+  ImportPoints(3);
+  ASSERT_TRUE(Sheet().AppendRow());
+  EXPECT_FALSE(Sheet().AppendRow());  // one waits already
+  EXPECT_EQ(Jeo().RowCount(), 4);
+  Sheet().SetCurrentRow(0);  // left empty
+  EXPECT_EQ(Jeo().RowCount(), 3);
+  EXPECT_FALSE(Sheet().NewRowPending());
+  ASSERT_TRUE(Sheet().AppendRow());
+  Sheet().SaveJdf(folder / "three.Jdf");
+  EXPECT_EQ(Jeo().RowCount(), 3);
+  ASSERT_TRUE(Sheet().AppendRow());
+  Sheet().JeoFormat().SetTextAt(3, Jeo().ColumnIndex("sklnok_no"), "N4");
+  Sheet().SetCurrentRow(0);
+  ASSERT_EQ(Jeo().RowCount(), 4);
+  EXPECT_EQ(Text(3, "sklnok_no"), "N4");
+
+  Sheet().SetFilter("dom3", Value{std::int64_t{27}});
+  ASSERT_EQ(Jeo().RowCount(), 1);
+  Sheet().JeoFormat().SetTextAt(0, Jeo().ColumnIndex("proje_adi"), "BATI");
+  EXPECT_THROW(Sheet().JeoFormat().SetTextAt(0, Jeo().ColumnIndex("x"), "abc"), Error);
+  Sheet().ClearFilter();
+  EXPECT_EQ(Text(2, "proje_adi"), "BATI");
+  EXPECT_DOUBLE_EQ(Num(2, "x"), 4470911.6331);
+  EXPECT_TRUE(Null(0, "proje_adi"));
+}
+
 TEST_F(JeoFormatFixture, SaveAndLoadAskTheirFilesAndFollowTheirRules) {
   EXPECT_FALSE(Sheet().actSaveJeoFormatUpdate());
   EXPECT_TRUE(Sheet().actLoadJeoFormatUpdate());
