@@ -67,6 +67,39 @@ TEST_F(JeoFormatViewTest, LatitudeColumnsFitTheirTextInEachView) {
   }
 }
 
+// The down key at the last row gives a row to fill in: left empty it goes, filled in
+// it stays, and the grid stands on the row the sheet stands on.
+TEST_F(JeoFormatViewTest, DownAtTheLastRowAppendsARowKeptOnlyWhenFilledIn) {
+  window->show();
+  ui.files.push_back(Write("p.txt", kPoints));
+  view().actJeoFileOku->trigger();
+  Idle();
+  DataGrid* grid = view().grids[0];
+  RowsModel* model = view().models[0];
+  grid->setFocus();
+  grid->setCurrentIndex(model->index(2, 0));
+  QTest::keyClick(grid, Qt::Key_Down);
+  Idle();
+  EXPECT_EQ(jeo().RowCount(), 4);
+  EXPECT_EQ(grid->currentIndex().row(), 3);
+  EXPECT_FALSE(view().actInsert->isEnabled());
+  QTest::keyClick(grid, Qt::Key_Up);
+  Idle();
+  EXPECT_EQ(jeo().RowCount(), 3);
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+
+  QTest::keyClick(grid, Qt::Key_Down);
+  Idle();
+  ASSERT_EQ(jeo().RowCount(), 4);
+  EXPECT_TRUE(model->setData(model->index(3, model->ColumnOf("sklnok_no")), QStringLiteral("N4"),
+                             Qt::EditRole));
+  QTest::keyClick(grid, Qt::Key_Up);
+  Idle();
+  ASSERT_EQ(jeo().RowCount(), 4);
+  EXPECT_EQ(Cell(0, 3, "sklnok_no"), QStringLiteral("N4"));
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+}
+
 TEST_F(JeoFormatViewTest, EveryControlReachesItsOperationAndEveryValueItsControl) {
   struct Step {
     const char* name;
