@@ -96,24 +96,7 @@ std::string FormatS(const std::string& pattern, const std::string& value) {
   return pattern.substr(0, at) + value + pattern.substr(at + 2);
 }
 
-// Map sheet names from the stored parts of one row.
-struct SheetNames {
-  std::string paf100, paf50, paf25, pafta5000;
-};
-
 long double PartOf(const OptionalNumber& v) { return v ? static_cast<long double>(*v) : 0.0L; }
-
-SheetNames NamesOf(const R& r) {
-  const long double d1 = PartOf(r.enlder_wgs84), m1 = PartOf(r.enldak_wgs84),
-                    s1 = PartOf(r.enl_san_wgs84), d2 = PartOf(r.boyder_wgs84),
-                    m2 = PartOf(r.boydak_wgs84), s2 = PartOf(r.boy_san_wgs84);
-  SheetNames n;
-  n.paf100 = Sheet100Name(d1, m1, s1, d2, m2, s2);
-  n.paf50 = Sheet50Letter(m1, s1, m2, s2);
-  n.paf25 = Sheet25Digit(m1, s1, m2, s2);
-  n.pafta5000 = n.paf100 + "-" + n.paf50 + "-" + Sheet5000Suffix(m1, s1, m2, s2);
-  return n;
-}
 
 // The parts of an angle given in radians, or empty values for an empty angle.
 void SetParts(R& r, const OptionalNumber& angle, Number degrees, Number minutes, Number seconds) {
@@ -557,11 +540,7 @@ void JeoFormatSheet::ReadPointFile(const std::filesystem::path& file) {
       SetNumber(row, &R::enlem_wgs84, static_cast<double>(p.phi));
       SetNumber(row, &R::boylam_wgs84, static_cast<double>(p.lambda));
       row.elp_yuk = static_cast<double>(p.h);
-      const SheetNames names = NamesOf(row);
-      SetText(row, &R::paf100, names.paf100);
-      SetText(row, &R::paf50, names.paf50);
-      SetText(row, &R::paf25, names.paf25);
-      row.pafta5000 = names.pafta5000;
+      SetMapSheets(row, MapSheetsOf(row));
     } catch (const Error&) {  // a line that does not convert is dropped silently
       continue;
     }
@@ -575,15 +554,23 @@ void JeoFormatSheet::ReadPointFile(const std::filesystem::path& file) {
 
 // --- Map sheets ------------------------------------------------------------------
 
-void JeoFormatSheet::ComputeMapSheets(int row) {
-  if (row < 0 || row >= static_cast<int>(rows_.size())) throw RangeError("Böyle bir satır yok");
-  R& r = rows_[static_cast<std::size_t>(row)];
-  const SheetNames n = NamesOf(r);
-  SetText(r, &R::paf100, n.paf100);
-  SetText(r, &R::paf50, n.paf50);
-  SetText(r, &R::paf25, n.paf25);
-  r.pafta5000 = n.pafta5000;
-  if (const int shown = ShownOf(row); shown >= 0) observers_.RowChanged(shown);
+JeoFormatSheet::MapSheetNames JeoFormatSheet::MapSheetsOf(const R& r) {
+  const long double d1 = PartOf(r.enlder_wgs84), m1 = PartOf(r.enldak_wgs84),
+                    s1 = PartOf(r.enl_san_wgs84), d2 = PartOf(r.boyder_wgs84),
+                    m2 = PartOf(r.boydak_wgs84), s2 = PartOf(r.boy_san_wgs84);
+  MapSheetNames n;
+  n.paf100 = Sheet100Name(d1, m1, s1, d2, m2, s2);
+  n.paf50 = Sheet50Letter(m1, s1, m2, s2);
+  n.paf25 = Sheet25Digit(m1, s1, m2, s2);
+  n.pafta5000 = n.paf100 + "-" + n.paf50 + "-" + Sheet5000Suffix(m1, s1, m2, s2);
+  return n;
+}
+
+void JeoFormatSheet::SetMapSheets(R& row, const MapSheetNames& names) {
+  SetText(row, &R::paf100, names.paf100);
+  SetText(row, &R::paf50, names.paf50);
+  SetText(row, &R::paf25, names.paf25);
+  row.pafta5000 = names.pafta5000;
 }
 
 bool JeoFormatSheet::actPaftalariHesaplaUpdate() const { return table_.RowCount() > 0 && !newRow_; }
@@ -591,24 +578,20 @@ bool JeoFormatSheet::actPaftalariHesaplaUpdate() const { return table_.RowCount(
 void JeoFormatSheet::actPaftalariHesaplaExecute() {
   if (!actPaftalariHesaplaUpdate()) return;
   const int count = table_.RowCount();
-  std::vector<SheetNames> names;
+  std::vector<MapSheetNames> names;
   names.reserve(static_cast<std::size_t>(count));
   for (int shown = 0; shown < count; ++shown) {
     const R& r = ShownRow(shown);
     try {
-      names.push_back(NamesOf(r));
+      names.push_back(MapSheetsOf(r));
     } catch (const RangeError& e) {
       throw RangeError("'" + r.sklnok_no.value_or("") +
                        "' noktasının paftası hesaplanamadı: " + e.what());
     }
   }
   for (int shown = 0; shown < count; ++shown) {
-    R& r = rows_[static_cast<std::size_t>(RowOf(shown))];
-    const SheetNames& n = names[static_cast<std::size_t>(shown)];
-    SetText(r, &R::paf100, n.paf100);
-    SetText(r, &R::paf50, n.paf50);
-    SetText(r, &R::paf25, n.paf25);
-    r.pafta5000 = n.pafta5000;
+    SetMapSheets(rows_[static_cast<std::size_t>(RowOf(shown))],
+                 names[static_cast<std::size_t>(shown)]);
   }
   observers_.RowsReset();
 }

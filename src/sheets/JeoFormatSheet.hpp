@@ -186,10 +186,6 @@ class JeoFormatSheet {
   void ReadPointFile(const std::filesystem::path& file);
 
   // --- Map sheets ------------------------------------------------------------------
-  // paf100, paf50, paf25 (and so pafta25000) and pafta5000 of row `row`, from
-  // its stored degree, minute and second parts (empty parts count as 0). Throws
-  // RangeError outside the series; the row is then unchanged.
-  void ComputeMapSheets(int row);
   // "Paftaları Hesapla": every row shown. Throws RangeError naming the first point
   // outside the series; then no row has changed.
   void actPaftalariHesaplaExecute();
@@ -276,6 +272,13 @@ class JeoFormatSheet {
                std::optional<std::string> value);
   void ZoneRule(JeoFormatRow& row, int width, OptionalNumber JeoFormatRow::*zone,
                 OptionalNumber JeoFormatRow::*easting, OptionalNumber JeoFormatRow::*northing);
+  // paf100, paf50, paf25 (and so pafta25000) and pafta5000 of `row`, computed
+  // from its stored degree, minute and second parts (empty parts count as 0).
+  struct MapSheetNames {
+    std::string paf100, paf50, paf25, pafta5000;
+  };
+  static MapSheetNames MapSheetsOf(const JeoFormatRow& row);  // RangeError outside the series
+  void SetMapSheets(JeoFormatRow& row, const MapSheetNames& names);
   // Drops a new row nobody filled in.
   void DropEmptyNewRow();
   // Replaces every row; the filter goes, the current row is `current`.
