@@ -55,9 +55,9 @@ void BM_Import10000Points(benchmark::State& state) {
   const auto file = WritePoints(10000);
   for (auto _ : state) {
     s.sheet->ReadPointFile(file);
-    benchmark::DoNotOptimize(s.program.Db().tbJeoFormat.RecordCount());
+    benchmark::DoNotOptimize(s.sheet->JeoFormat().RowCount());
   }
-  if (s.program.Db().tbJeoFormat.RecordCount() != 10000) state.SkipWithError("rows lost");
+  if (s.sheet->JeoFormat().RowCount() != 10000) state.SkipWithError("rows lost");
   std::filesystem::remove(file);
   state.SetItemsProcessed(state.iterations() * 10000);
 }
@@ -100,7 +100,7 @@ void BM_JdfLoad10000Rows(benchmark::State& state) {
   const auto jdf = TempName("load", ".Jdf");
   s.sheet->SaveJdf(jdf);
   for (auto _ : state) s.sheet->LoadJdf(jdf);
-  if (s.program.Db().tbJeoFormat.RecordCount() != 10000) state.SkipWithError("rows lost");
+  if (s.sheet->JeoFormat().RowCount() != 10000) state.SkipWithError("rows lost");
   std::filesystem::remove(jdf);
   state.SetItemsProcessed(state.iterations() * 10000);
 }

@@ -13,22 +13,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <numbers>
 #include <set>
 #include <vector>
 
 #include "app/BandHeaderView.hpp"
 #include "app/CommandList.hpp"
 #include "app/DataGrid.hpp"
-#include "app/GridNavigator.hpp"
-#include "app/TableModel.hpp"
+#include "app/RowsModel.hpp"
 #include "app/ViewSupport.hpp"
-#include "data/Field.hpp"
-#include "data/Table.hpp"
-#include "data/TableWatch.hpp"
-#include "geodesy/DisplayPattern.hpp"
-#include "pointfiles/NumberText.hpp"
 #include "sheets/JeoFormatSheet.hpp"
+#include "sheets/Rows.hpp"
 
 namespace revevora {
 namespace {
@@ -36,28 +30,18 @@ namespace {
 constexpr const char* kEmptyText = "<Gösterilebilecek bir veri henüz yok>";
 constexpr int kMaxFilterItems = 60;
 
-// The grid shows latitude and longitude in degrees; an edited value is typed in
-// degrees too and stored in radians, as the table holds them.
-class JeoFormatTableModel : public TableModel {
+// The grid over the rows the sheet's filter shows. A new row appended to fill in
+// is the sheet's (kept once a value is set in it), and Escape drops it.
+class JeoFormatTableModel : public RowsModel {
  public:
-  JeoFormatTableModel(Table& table, std::vector<ColumnSpec> columns, QObject* parent)
-      : TableModel(table, std::move(columns), parent) {}
+  JeoFormatTableModel(JeoFormatSheet& sheet, std::vector<GridColumn> columns, QObject* parent)
+      : RowsModel(sheet.JeoFormat(), std::move(columns), parent), sheet_(sheet) {}
 
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    const std::string& field = Column(index.column()).fieldName;
-    if (role != Qt::EditRole || (field != "enlem_wgs84" && field != "boylam_wgs84"))
-      return TableModel::setData(index, value, role);
-    const Separators& sep = table().GetSeparators();
-    const std::string text = value.toString().trimmed().toStdString();
-    if (text.empty()) return TableModel::setData(index, QString(), role);
-    const auto degrees = ParseNumber(text, sep.decimal);
-    if (!degrees) {
-      RevevoraApplication::ReportError("'" + text + "' geçerli bir derece değeri değil");
-      return false;
-    }
-    const long double radians = *degrees * std::numbers::pi_v<long double> / 180.0L;
-    return TableModel::setData(index, Q(FormatGeneral(radians, sep, 17)), role);
-  }
+  bool AppendRow() override { return sheet_.AppendRow(); }
+  bool CancelEdit() override { return sheet_.CancelNewRow(); }
+
+ private:
+  JeoFormatSheet& sheet_;
 };
 
 // Widens a band's last column where the band's caption is wider than its columns.
@@ -160,13 +144,13 @@ class FrozenBand : public QTableView {
 
 struct BandSpec {
   const char* caption;
-  std::vector<ColumnSpec> columns;
+  std::vector<GridColumn> columns;
 };
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
 // Columns with a caption of their own, else the table's label, else the name.
-ColumnSpec Col(const char* field, const char* caption = nullptr) {
+GridColumn Col(const char* field, const char* caption = nullptr) {
   static const std::pair<const char*, const char*> kLabels[] = {{"sklnok_no", "Sıkl. Nok. No"},
                                                                 {"proje_adi", "Proje Adı"},
                                                                 {"sklnok_adi", "Sıkl. Nok. Adı"},
@@ -190,7 +174,7 @@ ColumnSpec Col(const char* field, const char* caption = nullptr) {
     for (const auto& [name, label] : kLabels)
       if (std::string(name) == field) text = U(label);
   }
-  return ColumnSpec{field, text, true};
+  return GridColumn{field, text, true};
 }
 
 std::vector<BandSpec> HgkBands() {
@@ -278,15 +262,29 @@ JeoFormatView::JeoFormatView(JeoFormatSheet& sheet, CommandList& commands, QWidg
   layout->addWidget(BuildTop());
   layout->addWidget(BuildStaff());
   layout->addWidget(BuildViews(), 1);
-  staffWatch_ = std::make_unique<TableWatch>(
-      sheet_.Gorevliler(), TableWatch::kReset | TableWatch::kRow | TableWatch::kCurrent,
-      [this] { ShowStaff(); });
-  sheet_.OnValuesChanged = [this] { ShowValues(); };
+  sheet_.AddObserver(this);
   ShowValues();
   ShowStaff();
 }
 
-JeoFormatView::~JeoFormatView() { sheet_.OnValuesChanged = nullptr; }
+JeoFormatView::~JeoFormatView() { sheet_.RemoveObserver(this); }
+
+void JeoFormatView::RowsReset() {
+  for (RowsModel* model : models) model->Reset();
+}
+
+void JeoFormatView::RowChanged(int row) {
+  for (RowsModel* model : models) model->RowChanged(row);
+}
+
+void JeoFormatView::CurrentRowChanged(int row) {
+  for (RowsModel* model : models) model->CurrentRowMoved(row);
+}
+
+void JeoFormatView::AvailabilityChanged() {
+  ShowValues();
+  ShowStaff();
+}
 
 void JeoFormatView::BuildActions(CommandList& commands) {
   JeoFormatSheet& s = sheet_;
@@ -457,16 +455,15 @@ QWidget* JeoFormatView::BuildViews() {
   stkGorunum = new QStackedWidget(box);
   stkGorunum->setObjectName(QStringLiteral("stkGorunum"));
 
-  Table& table = sheet_.JeoFormat();
   const std::vector<BandSpec> bandLists[3] = {HgkBands(), TkgmBands(), SiraliBands()};
   const char* names[3] = {"grdHGK", "grdTKGM", "grdSirali"};
   for (int v = 0; v < 3; ++v) {
-    std::vector<ColumnSpec> columns;
+    std::vector<GridColumn> columns;
     std::vector<Band> bands;
     for (const BandSpec& band : bandLists[v]) {
       bands.push_back({U(band.caption), static_cast<int>(columns.size()),
                        static_cast<int>(band.columns.size())});
-      for (const ColumnSpec& c : band.columns) columns.push_back(c);
+      for (const GridColumn& c : band.columns) columns.push_back(c);
     }
     auto* page = new QWidget(stkGorunum);
     auto* pageLayout = new QVBoxLayout(page);
@@ -477,11 +474,9 @@ QWidget* JeoFormatView::BuildViews() {
     grids[v]->AllowAppend = true;
     grids[v]->EmptyText = U(kEmptyText);
     grids[v]->UseBandHeader()->SetBands(bands);
-    models[v] = new JeoFormatTableModel(table, columns, grids[v]);
+    models[v] = new JeoFormatTableModel(sheet_, columns, grids[v]);
     grids[v]->SetTableModel(models[v]);
-    if (v == JeoFormatSheet::kHgk) {
-      navJeoFormat = new GridNavigator(table, *commandsForNavigator_, page);
-    }
+    if (v == JeoFormatSheet::kHgk) BuildNavigator(page);
     // The point's number (and name) stays at the left of the two agency views.
     if (v != JeoFormatSheet::kSirali) new FrozenBand(grids[v], bands.front());
     if (v != JeoFormatSheet::kSirali) {
@@ -516,16 +511,16 @@ QWidget* JeoFormatView::BuildViews() {
 
 void JeoFormatView::ColumnFilterMenu(int view, int logicalIndex, const QPoint& at) {
   if (logicalIndex < 0 || !models[view]) return;
-  const ColumnSpec& column = models[view]->Column(logicalIndex);
-  Table& table = sheet_.JeoFormat();
-  Field* field = table.FindField(column.fieldName);
-  if (!field) return;
+  const GridColumn& column = models[view]->Column(logicalIndex);
+  const RowSource& rows = sheet_.JeoFormat();
+  const int source = models[view]->SourceColumn(logicalIndex);
+  if (source < 0) return;
   // The values the column holds among the rows shown, each with its text.
   std::vector<std::pair<std::string, Value>> values;
   std::set<std::string> seen;
-  for (int row = 0; row < table.RecordCount() && int(values.size()) < kMaxFilterItems; ++row) {
-    const Value& v = table.ValueAt(row, field->Index());
-    std::string text = table.DisplayTextAt(row, field->Index());
+  for (int row = 0; row < rows.RowCount() && int(values.size()) < kMaxFilterItems; ++row) {
+    const Value v = rows.ValueAt(row, source);
+    std::string text = rows.TextAt(row, source, true);
     if (IsNullValue(v)) text = "(Boş)";
     if (seen.insert(text).second) values.emplace_back(text, v);
   }
@@ -533,11 +528,11 @@ void JeoFormatView::ColumnFilterMenu(int view, int logicalIndex, const QPoint& a
             [](const auto& a, const auto& b) { return a.first < b.first; });
   QMenu menu(this);
   QAction* all = menu.addAction(QStringLiteral("(Tümü)"));
-  all->setEnabled(table.Filtered());
+  all->setEnabled(sheet_.Filtered());
   menu.addSeparator();
   for (const auto& [text, value] : values) {
     QAction* a = menu.addAction(Q(text));
-    const std::string name = column.fieldName;
+    const std::string name = column.name;
     const Value bound = value;
     connect(a, &QAction::triggered, this, [this, name, bound] { FilterColumn(name, bound); });
   }
@@ -547,19 +542,26 @@ void JeoFormatView::ColumnFilterMenu(int view, int logicalIndex, const QPoint& a
 
 void JeoFormatView::FilterColumn(const std::string& field, const Value& value) {
   Guarded([&] {
-    Table& table = sheet_.JeoFormat();
-    if (field.empty()) {
-      table.ClearFilter();
-      return;
-    }
-    // The column name is one of the table's own fields; only the value comes from
-    // the data, and it is bound.
-    Field& f = table.FieldByName(field);
-    if (IsNullValue(value))
-      table.SetFilter(f.Name() + " IS NULL");
+    if (field.empty())
+      sheet_.ClearFilter();
     else
-      table.SetFilter(f.Name() + " = :DEGER", {{"DEGER", value}});
+      sheet_.SetFilter(field, value);
   });
+}
+
+void JeoFormatView::BuildNavigator(QWidget* page) {
+  navJeoFormat = new QToolBar(page);
+  navJeoFormat->setObjectName(QStringLiteral("navJeoFormat"));
+  navJeoFormat->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  actInsert = navJeoFormat->addAction(QStringLiteral("✚ Ekle"));
+  actInsert->setToolTip(QStringLiteral("Yeni kayıt ekle"));
+  actCancel = navJeoFormat->addAction(QStringLiteral("✖ Vazgeç"));
+  actCancel->setToolTip(QStringLiteral("Boş yeni kayıttan vazgeç"));
+  connect(actInsert, &QAction::triggered, this, [this] { Guarded([&] { sheet_.AppendRow(); }); });
+  connect(actCancel, &QAction::triggered, this,
+          [this] { Guarded([&] { sheet_.CancelNewRow(); }); });
+  commandsForNavigator_->AddRule(actInsert, [this] { return !sheet_.NewRowPending(); });
+  commandsForNavigator_->AddRule(actCancel, [this] { return sheet_.NewRowPending(); });
 }
 
 void JeoFormatView::FitColumns() {
@@ -573,7 +575,7 @@ void JeoFormatView::puJeoFormatPopup() {
     miTKGMA4->removeAction(items[i]);
     items[i]->deleteLater();
   }
-  miTumNoktalar->setEnabled(!sheet_.JeoFormat().IsEmpty());
+  miTumNoktalar->setEnabled(sheet_.JeoFormat().RowCount() > 0);
   std::vector<std::string> sheets;
   Guarded([&] { sheets = sheet_.Sheet50List(); });
   for (const std::string& name : sheets) {

@@ -13,21 +13,19 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
-#include <memory>
 #include <string>
 
 #include "data/Value.hpp"
+#include "sheets/SheetObserver.hpp"
 
 namespace revevora {
 
-class TableWatch;
 class CommandList;
 class DataGrid;
-class GridNavigator;
 class JeoFormatSheet;
-class TableModel;
+class RowsModel;
 
-class JeoFormatView : public QWidget {
+class JeoFormatView : public QWidget, public SheetObserver {
   Q_OBJECT
 
  public:
@@ -65,29 +63,38 @@ class JeoFormatView : public QWidget {
   QTabBar* tabGorunum = nullptr;
   QStackedWidget* stkGorunum = nullptr;
   DataGrid* grids[3] = {nullptr, nullptr, nullptr};
-  TableModel* models[3] = {nullptr, nullptr, nullptr};
-  GridNavigator* navJeoFormat = nullptr;
+  RowsModel* models[3] = {nullptr, nullptr, nullptr};
+  // The navigator of the HGK grid: a new row to fill in, and dropping it.
+  QToolBar* navJeoFormat = nullptr;
+  QAction* actInsert = nullptr;
+  QAction* actCancel = nullptr;
 
   // Fits every grid's columns to their texts and band captions.
   void FitColumns();
   // Rebuilds the 1:50 000 items of "TKGM - A4" (puJeoFormatPopup).
   void puJeoFormatPopup();
-  // The column filter of the HGK and TKGM views, acting on the table itself: the
-  // rows whose `field` holds `value` (bound, never pasted; null matches empty
-  // cells); an empty field name switches the filter off.
+  // The column filter of the HGK and TKGM views, acting on the sheet's rows: the
+  // rows whose `field` holds `value` (null matches empty cells); an empty field
+  // name switches the filter off.
   void FilterColumn(const std::string& field, const Value& value = {});
+
+  // SheetObserver
+  void RowsReset() override;
+  void RowChanged(int row) override;
+  void CurrentRowChanged(int row) override;
+  void AvailabilityChanged() override;
 
  private:
   void BuildActions(CommandList& commands);
   QWidget* BuildTop();
   QWidget* BuildStaff();
   QWidget* BuildViews();
+  void BuildNavigator(QWidget* page);
   void ShowValues();
   void ShowStaff();
   void ColumnFilterMenu(int view, int logicalIndex, const QPoint& at);
 
   JeoFormatSheet& sheet_;
-  std::unique_ptr<TableWatch> staffWatch_;
   CommandList* commandsForNavigator_ = nullptr;
 };
 

@@ -11,8 +11,6 @@
 #include "cli/TableCsv.hpp"
 #include "common/Error.hpp"
 #include "common/Text.hpp"
-#include "data/ProgramDatabase.hpp"
-#include "data/Table.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "reports/ReportFiles.hpp"
 #include "sheets/JdfFile.hpp"
@@ -112,7 +110,6 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   StartCommandLineProgram(program, programFolder,
                           o.decimal == ',' ? kTurkishSeparators : kPointSeparators);
   JeoFormatSheet& sheet = program.JeoFormat();
-  Table& jeo = program.Db().tbJeoFormat;
 
   if (o.points) {
     try {
@@ -135,7 +132,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
 
   TemporaryWorkbook workbook;
   if (o.form) {
-    if (jeo.IsEmpty()) throw Refused("Forma yazılacak nokta yok: tablo boş");
+    if (sheet.JeoFormat().RowCount() == 0) throw Refused("Forma yazılacak nokta yok: tablo boş");
     if (*o.form == "tkgm-a4") {
       const auto book = sheet.BuildTkgmA4Workbook(o.sheet50);
       if (!book) return kExitRefused;  // the message went to standard error
@@ -150,7 +147,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   // The CSV is made before any file is written, so a failure prints and writes
   // nothing.
   std::ostringstream csv;
-  WriteTableCsv(jeo, csv);
+  WriteRowsCsv(sheet.JeoFormat(), csv);
   if (o.saveJdf) sheet.SaveJdf(*o.saveJdf);
   if (o.out) CopyFileByStream(workbook.File(), *o.out);
   out << csv.str();

@@ -1,36 +1,36 @@
 #include "sheets/CommonReportKeys.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <numbers>
 
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
+#include "data/Table.hpp"
 #include "geodesy/AngleText.hpp"
-#include "sheets/TableReportSource.hpp"
+#include "sheets/JeoFormatSheet.hpp"
+#include "sheets/Program.hpp"
 
 namespace revevora {
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-// Where the geodetic-format keys read: the record being filled, or the table's
-// current row.
-class JeoRow {
- public:
-  JeoRow(Table& table, const TableReportSource* record) : table_(table), record_(record) {}
+using R = JeoFormatRow;
 
-  const Value& Get(const char* column) const {
-    static const Value kNull;
-    if (record_) return record_->CurrentValue(column);
-    if (!table_.Active() || table_.IsEmpty()) return kNull;
-    return table_.FieldByName(column).AsValue();
-  }
+std::string TextOf(const R* row, R::OptionalText R::*column) {
+  return row ? (row->*column).value_or("") : std::string();
+}
 
- private:
-  Table& table_;
-  const TableReportSource* record_;
-};
+// The integer columns hold whole numbers as integers; a file's fraction stays.
+std::string TextOf(const R* row, OptionalNumber R::*column) {
+  if (!row || !(row->*column)) return {};
+  const double v = *(row->*column);
+  if (std::trunc(v) == v && std::fabs(v) < 9.0e18)
+    return std::to_string(static_cast<std::int64_t>(v));
+  return FormatGeneralNumber(v);
+}
 
 std::string TextOf(const Value& v) {
   if (const auto* s = std::get_if<std::string>(&v)) return *s;
@@ -40,44 +40,43 @@ std::string TextOf(const Value& v) {
 }
 
 // Angles are stored in radians.
-CellValue Degrees(const Value& v) {
-  if (IsNullValue(v) || std::holds_alternative<std::string>(v)) return CellValue{};
-  return ValueAsFloat(v) / kDegree;
+CellValue Degrees(const R* row, OptionalNumber R::*angle) {
+  if (!row || !(row->*angle)) return CellValue{};
+  return *(row->*angle) / kDegree;
 }
 
-CellValue AngleText(const Value& v, const Separators& separators) {
-  if (IsNullValue(v) || std::holds_alternative<std::string>(v)) return CellValue{};
+CellValue AngleText(const R* row, OptionalNumber R::*angle, const Separators& separators) {
+  if (!row || !(row->*angle)) return CellValue{};
   return DegreeToDMSText(
-      static_cast<long double>(ValueAsFloat(v)) * 180.0L / std::numbers::pi_v<long double>,
+      static_cast<long double>(*(row->*angle)) * 180.0L / std::numbers::pi_v<long double>,
       separators);
 }
 
-bool Key(ProgramDatabase& db, const Separators& separators, const std::string& field,
-         CellValue& value, const JeoRow& jeo) {
+bool Key(Program& program, const Separators& separators, const std::string& field, CellValue& value,
+         const R* jeo) {
   if (field == "COGENLEM") {
-    value = AngleText(jeo.Get("enlem_wgs84"), separators);
+    value = AngleText(jeo, &R::enlem_wgs84, separators);
   } else if (field == "COGBOYLAM") {
-    value = AngleText(jeo.Get("boylam_wgs84"), separators);
+    value = AngleText(jeo, &R::boylam_wgs84, separators);
   } else if (field == "enlemwgs84") {
-    value = Degrees(jeo.Get("enlem_wgs84"));
+    value = Degrees(jeo, &R::enlem_wgs84);
   } else if (field == "boylamwgs84") {
-    value = Degrees(jeo.Get("boylam_wgs84"));
+    value = Degrees(jeo, &R::boylam_wgs84);
   } else if (field == "DOM_GENISLIK") {
-    value = TextOf(jeo.Get("dom3")) + " - 3";
+    value = TextOf(jeo, &R::dom3) + " - 3";
   } else if (field == "DOM") {
-    value = TextOf(jeo.Get("dom3"));
+    value = TextOf(jeo, &R::dom3);
   } else if (field == "ELLIBINLIK") {
-    value = TextOf(jeo.Get("paf250")) + " " + TextOf(jeo.Get("paf100")) + "-" +
-            TextOf(jeo.Get("paf50"));
+    value = TextOf(jeo, &R::paf250) + " " + TextOf(jeo, &R::paf100) + "-" + TextOf(jeo, &R::paf50);
   } else if (field == "PROJE") {
-    const std::string name = TextOf(jeo.Get("proje_adi"));
+    const std::string name = TextOf(jeo, &R::proje_adi);
     value = name.empty() ? std::string(".......") : name;
   } else {
     static constexpr std::array<const char*, 6> kStaff = {
         "KONTMUH", "KONTMUHGOREV", "PROJEMUD", "FIRMASI", "DUZENLEYEN", "DUZENL_GOREV"};
     for (const char* key : kStaff) {
       if (field == key) {
-        Table& staff = db.tbGorevliler;
+        Table& staff = program.Db().tbGorevliler;
         value = staff.Active() && !staff.IsEmpty() ? TextOf(staff.FieldByName(key).AsValue())
                                                    : std::string();
         return true;
@@ -90,15 +89,14 @@ bool Key(ProgramDatabase& db, const Separators& separators, const std::string& f
 
 }  // namespace
 
-bool CommonReportKey(ProgramDatabase& db, const Separators& separators, const std::string& field,
+bool CommonReportKey(Program& program, const Separators& separators, const std::string& field,
                      CellValue& value) {
-  return Key(db, separators, field, value, JeoRow(db.tbJeoFormat, nullptr));
+  return Key(program, separators, field, value, program.JeoFormat().CurrentRowValues());
 }
 
-bool CommonReportKey(ProgramDatabase& db, const Separators& separators, const std::string& field,
-                     CellValue& value, const TableReportSource& record) {
-  const bool own = &record.SourceTable() == &db.tbJeoFormat;
-  return Key(db, separators, field, value, JeoRow(db.tbJeoFormat, own ? &record : nullptr));
+bool CommonReportKey(Program& program, const Separators& separators, const std::string& field,
+                     CellValue& value, const JeoFormatRow* record) {
+  return Key(program, separators, field, value, record);
 }
 
 }  // namespace revevora

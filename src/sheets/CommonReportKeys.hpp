@@ -21,7 +21,7 @@
 //
 // The geodetic-format keys read jeoFormat's current row, except while jeoFormat is
 // itself the report's table: then they read the record being filled (`record`),
-// since the report walk does not move the table's cursor.
+// since the report walk does not move the sheet's current row.
 #include <string>
 
 #include "common/Separators.hpp"
@@ -29,14 +29,15 @@
 
 namespace revevora {
 
-class ProgramDatabase;
-class TableReportSource;
+class Program;
+struct JeoFormatRow;
 
 // Sets `value` and returns true for a common key; false for any other name.
-bool CommonReportKey(ProgramDatabase& db, const Separators& separators, const std::string& field,
+bool CommonReportKey(Program& program, const Separators& separators, const std::string& field,
                      CellValue& value);
-// The same for a report over `record`'s table.
-bool CommonReportKey(ProgramDatabase& db, const Separators& separators, const std::string& field,
-                     CellValue& value, const TableReportSource& record);
+// The same for a report over jeoFormat's rows: `record` is the row being filled
+// (null at the end of the rows).
+bool CommonReportKey(Program& program, const Separators& separators, const std::string& field,
+                     CellValue& value, const JeoFormatRow* record);
 
 }  // namespace revevora

@@ -170,7 +170,7 @@ std::filesystem::path EpochSheet::BuildExcelReport(int view) {
   myReport.NumberSeparators = separators;
   myReport.OnGetFieldValue = [this, &source](const std::string& field, CellValue& value) {
     return SheetKey(source, field, value, false) ||
-           CommonReportKey(program_.Db(), program_.GetSeparators(), field, value);
+           CommonReportKey(program_, program_.GetSeparators(), field, value);
   };
   if (view == kEpokKaydirma) {
     myReport.Template = program_.ProgramFolder() / (mode_ == 0 ? kTemplateMode0 : kTemplateMode1);

@@ -33,14 +33,13 @@ class Reader {
   Reader(std::string_view text, const std::string& tableName, const std::vector<ColumnDef>& columns)
       : text_(text), tableName_(tableName), columns_(columns) {}
 
-  std::vector<JdfRow> ReadAll() {
-    std::vector<JdfRow> rows;
+  void ReadAll(const JdfRowSink& sink) {
     SkipBlanks();
     while (pos_ < text_.size()) {
-      rows.push_back(ReadStatement());
+      ReadStatement();
+      sink(row_.columns, row_.values);
       SkipBlanks();
     }
-    return rows;
   }
 
  private:
@@ -163,7 +162,7 @@ class Reader {
     return static_cast<double>(*number);
   }
 
-  JdfRow ReadStatement() {
+  void ReadStatement() {
     statementLine_ = line_;
     statementLineStart_ = lineStart_;
     ExpectWord("INSERT");
@@ -177,7 +176,9 @@ class Reader {
         Refuse("başka bir tablonun kaydı; yalnız jeodezik format noktaları okunur");
       }
     }
-    JdfRow row;
+    JdfRow& row = row_;
+    row.columns.clear();
+    row.values.clear();
     Expect('(', "sütun listesi");
     do {
       const std::size_t start = pos_;
@@ -206,7 +207,6 @@ class Reader {
     if (n != row.columns.size()) Refuse("değer sayısı sütun sayısından az");
     Expect(')', "değer listesinin sonu");
     Expect(';', "komutun sonu");
-    return row;
   }
 
   std::string_view text_;
@@ -217,6 +217,7 @@ class Reader {
   std::size_t lineStart_ = 0;
   int statementLine_ = 1;
   std::size_t statementLineStart_ = 0;
+  JdfRow row_;  // the statement being read
 };
 
 }  // namespace
@@ -229,7 +230,7 @@ std::string JdfNumberText(double value) {
 }
 
 std::string WriteJdfBytes(const std::string& tableName, const std::vector<ColumnDef>& columns,
-                          const std::vector<std::vector<Value>>& rows) {
+                          std::size_t rowCount, const JdfValueAt& valueAt) {
   std::string head = "INSERT INTO " + tableName + " (";
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) head += ", ";
@@ -238,12 +239,12 @@ std::string WriteJdfBytes(const std::string& tableName, const std::vector<Column
   head += ") values (";
 
   std::string text;
-  text.reserve(rows.size() * (head.size() + columns.size() * 12));
-  for (const auto& row : rows) {
+  text.reserve(rowCount * (head.size() + columns.size() * 12));
+  for (std::size_t r = 0; r < rowCount; ++r) {
     text += head;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) text += ", ";
-      const Value& v = i < row.size() ? row[i] : Value{};
+      const Value v = valueAt(r, i);
       if (const auto* s = std::get_if<std::string>(&v)) {
         text += '\'';
         for (char c : *s) {
@@ -266,12 +267,30 @@ std::string WriteJdfBytes(const std::string& tableName, const std::vector<Column
   return WindowsTextBytes(text);
 }
 
+std::string WriteJdfBytes(const std::string& tableName, const std::vector<ColumnDef>& columns,
+                          const std::vector<std::vector<Value>>& rows) {
+  return WriteJdfBytes(tableName, columns, rows.size(), [&](std::size_t r, std::size_t i) {
+    return i < rows[r].size() ? rows[r][i] : Value{};
+  });
+}
+
 std::vector<JdfRow> ReadJdfBytes(std::string_view bytes, const std::string& tableName,
                                  const std::vector<ColumnDef>& columns) {
+  std::vector<JdfRow> rows;
+  ReadJdfRows(std::string(bytes), tableName, columns,
+              [&rows](const std::vector<int>& names, std::vector<Value>& values) {
+                rows.push_back({names, std::move(values)});
+              });
+  return rows;
+}
+
+void ReadJdfRows(std::string bytes, const std::string& tableName,
+                 const std::vector<ColumnDef>& columns, const JdfRowSink& sink) {
   const auto zero = bytes.find('\0');
-  const std::string text = DecodeText(bytes.substr(0, zero));
-  std::vector<JdfRow> rows = Reader(text, tableName, columns).ReadAll();
-  if (zero == std::string_view::npos) return rows;
+  std::string text = DecodeText(std::string_view(bytes).substr(0, zero));
+  std::string().swap(bytes);
+  Reader(text, tableName, columns).ReadAll(sink);
+  if (zero == std::string::npos) return;
   // A save never writes a zero byte; zeros are what a crash leaves where the end
   // of the file had not reached the disk. What stands before them read well, but
   // it is not the file that was saved.

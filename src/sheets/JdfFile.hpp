@@ -18,6 +18,8 @@
 //
 // Because 15 significant digits always read back to a 64-bit value that prints
 // the same 15 digits again, saving what was loaded gives the same bytes.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +46,13 @@ struct JdfRow {
   std::vector<Value> values;
 };
 
-// The file's bytes for these rows (values in the order of `columns`). Throws
+// The value of row `row`, column `column` (an index of the columns).
+using JdfValueAt = std::function<Value(std::size_t row, std::size_t column)>;
+// The file's bytes for `rowCount` rows read through `valueAt`. Throws
 // ArithmeticError for a number that is not finite.
+std::string WriteJdfBytes(const std::string& tableName, const std::vector<ColumnDef>& columns,
+                          std::size_t rowCount, const JdfValueAt& valueAt);
+// The same for rows held as values (in the order of `columns`).
 std::string WriteJdfBytes(const std::string& tableName, const std::vector<ColumnDef>& columns,
                           const std::vector<std::vector<Value>>& rows);
 
@@ -58,5 +65,15 @@ std::string JdfNumberText(double value);
 // part before it is not loaded. Throws JdfRefusedError.
 std::vector<JdfRow> ReadJdfBytes(std::string_view bytes, const std::string& tableName,
                                  const std::vector<ColumnDef>& columns);
+
+// Told each statement read, in file order: the column indexes it names and their
+// values, in its order. Both are reused for the next statement, so a reader
+// keeps what it needs in rows of its own and no value outlives its statement.
+using JdfRowSink = std::function<void(const std::vector<int>& columns, std::vector<Value>& values)>;
+// ReadJdfBytes statement by statement. The bytes are let go once they are decoded.
+// A refusal (JdfRefusedError) may come after some statements were told: the
+// reader drops what it kept.
+void ReadJdfRows(std::string bytes, const std::string& tableName,
+                 const std::vector<ColumnDef>& columns, const JdfRowSink& sink);
 
 }  // namespace revevora

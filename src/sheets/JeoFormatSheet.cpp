@@ -1,13 +1,15 @@
 #include "sheets/JeoFormatSheet.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
+#include <set>
 
 #include "common/Error.hpp"
 #include "common/Text.hpp"
+#include "data/CellText.hpp"
 #include "data/Field.hpp"
-#include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
 #include "data/Table.hpp"
 #include "geodesy/AngleText.hpp"
@@ -15,6 +17,7 @@
 #include "geodesy/MapSheet.hpp"
 #include "geodesy/TransverseMercator.hpp"
 #include "platform/FileReplace.hpp"
+#include "pointfiles/NumberText.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "pointfiles/RefusedLines.hpp"
 #include "pointfiles/Words.hpp"
@@ -25,44 +28,58 @@
 #include "sheets/EllipsoidSheet.hpp"
 #include "sheets/JdfFile.hpp"
 #include "sheets/Program.hpp"
-#include "sheets/TableReportSource.hpp"
+#include "sheets/RowsReportSource.hpp"
 #include "sheets/UserInterface.hpp"
-#include "sheets/ViewsSuspended.hpp"
 
 namespace revevora {
 namespace {
-
-constexpr long double kDegree = std::numbers::pi_v<long double> / 180.0L;
-// Rows of a Jdf file inserted per prepared batch: enough to keep the statement
-// prepared once per thousands of rows, few enough that the parameters of a large
-// file are never all held at once.
-constexpr std::size_t kInsertSlice = 4096;
 
 bool Editing(const Table& table) {
   return table.State() == TableState::Edit || table.State() == TableState::Insert;
 }
 
-void PostPending(Table& table) {
-  if (Editing(table)) table.Post();
+constexpr long double kDegree = std::numbers::pi_v<long double> / 180.0L;
+
+using R = JeoFormatRow;
+using Text = R::OptionalText R::*;
+using Number = OptionalNumber R::*;
+
+JeoFormatColumn TextCol(const char* name, int size, Text member) {
+  return {{name, FieldType::Text, size}, member};
+}
+JeoFormatColumn NumberCol(const char* name, Number member, const char* pattern) {
+  return {{name, FieldType::Float, 0, pattern}, member};
+}
+JeoFormatColumn IntegerCol(const char* name, Number member) {
+  return {{name, FieldType::Integer}, member};
 }
 
-std::optional<long double> FloatOf(const Field& field) {
-  if (field.IsNull()) return std::nullopt;
-  return static_cast<long double>(field.AsFloat());
+// A kept number as the table gives it: a whole number of an INTEGER column as an
+// integer.
+Value NumberValue(FieldType type, const OptionalNumber& v) {
+  if (!v) return {};
+  if (type == FieldType::Integer && std::trunc(*v) == *v && std::fabs(*v) < 9.0e18)
+    return Value{static_cast<std::int64_t>(*v)};
+  return Value{*v};
 }
 
-// The parts of an angle given in radians, or empty values for an empty angle.
-void SetParts(Table& table, const char* angle, const char* degrees, const char* minutes,
-              const char* seconds) {
-  const std::optional<long double> radians = FloatOf(table.FieldByName(angle));
-  if (!radians) {
-    for (const char* part : {degrees, minutes, seconds}) table.FieldByName(part).Clear();
-    return;
-  }
-  const long double d = *radians / kDegree;
-  table.FieldByName(degrees).SetInteger(std::llround(DMSPart(1, d)));
-  table.FieldByName(minutes).SetInteger(std::llround(DMSPart(2, d)));
-  table.FieldByName(seconds).SetFloat(static_cast<double>(DMSPart(3, d)));
+Value ValueOf(const JeoFormatColumn& column, const R& row) {
+  if (const auto* number = std::get_if<Number>(&column.member))
+    return NumberValue(column.info.type, row.**number);
+  const R::OptionalText& text = row.*std::get<Text>(column.member);
+  return text ? Value{*text} : Value{};
+}
+
+// A value given for a column, as the column keeps it.
+std::optional<double> NumberOf(const Value& value, const char* column) {
+  if (IsNullValue(value)) return std::nullopt;
+  if (std::holds_alternative<std::string>(value))
+    throw Error(std::string("'") + column + "' sayı sütunu; metin verilmiş");
+  const double v = ValueAsFloat(value);
+  if (!std::isfinite(v))
+    throw ArithmeticError(std::string("'jeoFormat.") + column +
+                          "' alanına sonlu olmayan bir sayı yazılamaz");
+  return v;
 }
 
 std::string TextOf(const Value& v, const Separators& separators) {
@@ -79,66 +96,209 @@ std::string FormatS(const std::string& pattern, const std::string& value) {
   return pattern.substr(0, at) + value + pattern.substr(at + 2);
 }
 
-// Map sheet names from the stored parts of one row.
-struct SheetNames {
-  std::string paf100, paf50, paf25, pafta5000;
-};
+long double PartOf(const OptionalNumber& v) { return v ? static_cast<long double>(*v) : 0.0L; }
 
-SheetNames NamesOf(long double d1, long double m1, long double s1, long double d2, long double m2,
-                   long double s2) {
-  SheetNames n;
-  n.paf100 = Sheet100Name(d1, m1, s1, d2, m2, s2);
-  n.paf50 = Sheet50Letter(m1, s1, m2, s2);
-  n.paf25 = Sheet25Digit(m1, s1, m2, s2);
-  n.pafta5000 = n.paf100 + "-" + n.paf50 + "-" + Sheet5000Suffix(m1, s1, m2, s2);
-  return n;
-}
-
-long double PartAt(const Table& table, int row, int col) {
-  const Value& v = table.ValueAt(row, col);
-  return IsNullValue(v) ? 0.0L : static_cast<long double>(ValueAsFloat(v));
-}
-
-// The parameter of the i-th value of an insert ("P0", "P1" …), built in place: the
-// temporary chain of "P" + to_string draws a false -Wrestrict alarm from GCC 12.
-std::string ParamName(std::size_t i) {
-  std::string name = std::to_string(i);
-  name.insert(name.begin(), 'P');
-  return name;
-}
-
-// Switches a table's filter off at the end of a scope, also after a failure.
-class FilterOff {
- public:
-  explicit FilterOff(Table& table) : table_(table) {}
-  ~FilterOff() {
-    try {
-      table_.ClearFilter();
-    } catch (...) {  // a destructor must not throw
-    }
+// The parts of an angle given in radians, or empty values for an empty angle.
+void SetParts(R& r, const OptionalNumber& angle, Number degrees, Number minutes, Number seconds) {
+  if (!angle) {
+    (r.*degrees).reset();
+    (r.*minutes).reset();
+    (r.*seconds).reset();
+    return;
   }
-  FilterOff(const FilterOff&) = delete;
-  FilterOff& operator=(const FilterOff&) = delete;
+  const long double d = static_cast<long double>(*angle) / kDegree;
+  r.*degrees = static_cast<double>(std::llround(DMSPart(1, d)));
+  r.*minutes = static_cast<double>(std::llround(DMSPart(2, d)));
+  r.*seconds = static_cast<double>(DMSPart(3, d));
+}
 
- private:
-  Table& table_;
-};
+// Whether a kept value equals a filter's value, as SQL compares a column with a
+// bound value of the same kind.
+bool SameValue(const Value& kept, const Value& wanted) {
+  if (IsNullValue(kept) || IsNullValue(wanted)) return false;
+  const bool keptText = std::holds_alternative<std::string>(kept);
+  const bool wantedText = std::holds_alternative<std::string>(wanted);
+  if (keptText != wantedText) return false;
+  if (keptText) return std::get<std::string>(kept) == std::get<std::string>(wanted);
+  return ValueAsFloat(kept) == ValueAsFloat(wanted);
+}
+
+bool IsAngle(const JeoFormatColumn& column) {
+  return column.member == JeoFormatColumn::Member{&R::enlem_wgs84} ||
+         column.member == JeoFormatColumn::Member{&R::boylam_wgs84};
+}
 
 }  // namespace
 
-JeoFormatSheet::JeoFormatSheet(Program& program, UserInterface& ui) : program_(program), ui_(ui) {
-  JeoFormat().AfterOpen.Add([this](Table& table) { Bind(table); });
-  if (JeoFormat().Active()) Bind(JeoFormat());
+const std::vector<JeoFormatColumn>& JeoFormatSheet::Columns() {
+  static const std::vector<JeoFormatColumn> columns = {
+      TextCol("sklnok_no", 20, &R::sklnok_no),
+      TextCol("proje_adi", 100, &R::proje_adi),
+      TextCol("sklnok_adi", 20, &R::sklnok_adi),
+      TextCol("sklkisa_adi", 20, &R::sklkisa_adi),
+      TextCol("jeodezik_no", 20, &R::jeodezik_no),
+      TextCol("paf250", 20, &R::paf250),
+      TextCol("paf100", 5, &R::paf100),
+      TextCol("paf50", 5, &R::paf50),
+      TextCol("paf25", 5, &R::paf25),
+      TextCol("datum_kodu", 1, &R::datum_kodu),
+      NumberCol("x", &R::x, kPatternA),
+      NumberCol("y", &R::y, kPatternA),
+      NumberCol("z", &R::z, kPatternA),
+      NumberCol("xsig", &R::xsig, kPatternA),
+      NumberCol("ysig", &R::ysig, kPatternA),
+      NumberCol("zsig", &R::zsig, kPatternA),
+      NumberCol("vx", &R::vx, kPatternA),
+      NumberCol("vy", &R::vy, kPatternA),
+      NumberCol("vz", &R::vz, kPatternA),
+      NumberCol("svx", &R::svx, kPatternA),
+      NumberCol("svy", &R::svy, kPatternA),
+      NumberCol("svz", &R::svz, kPatternA),
+      NumberCol("enlem_wgs84", &R::enlem_wgs84, ""),
+      IntegerCol("enlder_wgs84", &R::enlder_wgs84),
+      IntegerCol("enldak_wgs84", &R::enldak_wgs84),
+      NumberCol("enl_san_wgs84", &R::enl_san_wgs84, kSecondsPattern),
+      NumberCol("boylam_wgs84", &R::boylam_wgs84, ""),
+      IntegerCol("boyder_wgs84", &R::boyder_wgs84),
+      IntegerCol("boydak_wgs84", &R::boydak_wgs84),
+      NumberCol("boy_san_wgs84", &R::boy_san_wgs84, kSecondsPattern),
+      NumberCol("elp_yuk", &R::elp_yuk, kPatternA),
+      NumberCol("enl_sig", &R::enl_sig, kPatternA),
+      NumberCol("boy_sig", &R::boy_sig, kPatternA),
+      NumberCol("yuks_sig", &R::yuks_sig, kPatternA),
+      IntegerCol("dom6", &R::dom6),
+      NumberCol("saga6_wgs84", &R::saga6_wgs84, kPatternA),
+      NumberCol("yu6_wgs84", &R::yu6_wgs84, kPatternA),
+      IntegerCol("dom3", &R::dom3),
+      NumberCol("saga3_wgs84", &R::saga3_wgs84, kPatternA),
+      NumberCol("yu3_wgs84", &R::yu3_wgs84, kPatternA),
+      NumberCol("bas_epoğu", &R::bas_epogu, ""),
+      TextCol("datum_wgs84", 20, &R::datum_wgs84),
+      TextCol("elipsoid_wgs84", 20, &R::elipsoid_wgs84),
+      NumberCol("enlem_ed50", &R::enlem_ed50, ""),
+      IntegerCol("enlder_ed50", &R::enlder_ed50),
+      IntegerCol("enldak_ed50", &R::enldak_ed50),
+      NumberCol("enl_san_ed50", &R::enl_san_ed50, ""),
+      NumberCol("boylam_ed50", &R::boylam_ed50, ""),
+      IntegerCol("boyder_ed50", &R::boyder_ed50),
+      IntegerCol("boydak_ed50", &R::boydak_ed50),
+      NumberCol("boy_san_ed50", &R::boy_san_ed50, ""),
+      NumberCol("saga6_ed50", &R::saga6_ed50, kPatternA),
+      NumberCol("yu6_ed50", &R::yu6_ed50, kPatternA),
+      NumberCol("saga3_ed50", &R::saga3_ed50, kPatternA),
+      NumberCol("yu3_ed50", &R::yu3_ed50, kPatternA),
+      NumberCol("ort_yuk", &R::ort_yuk, kPatternA),
+      TextCol("datum_ed50", 20, &R::datum_ed50),
+      TextCol("elipsoid_ed50", 20, &R::elipsoid_ed50),
+      TextCol("tesis_turu", 50, &R::tesis_turu),
+      TextCol("kot_turu", 20, &R::kot_turu),
+      TextCol("cinsi", 20, &R::cinsi),
+      TextCol("tesis_tarihi", 20, &R::tesis_tarihi),
+      TextCol("tesisi_yapan", 15, &R::tesisi_yapan),
+      TextCol("son_keşif_trh", 10, &R::son_kesif_trh),
+      TextCol("il", 20, &R::il),
+      TextCol("ilçesi", 20, &R::ilcesi),
+      TextCol("köyü", 20, &R::koyu),
+      NumberCol("dx", &R::dx, kPatternA),
+      NumberCol("dy", &R::dy, kPatternA),
+      NumberCol("dz", &R::dz, kPatternA),
+      NumberCol("rx", &R::rx, ""),
+      NumberCol("ry", &R::ry, ""),
+      NumberCol("rz", &R::rz, ""),
+      TextCol("k", 30, &R::k),
+      TextCol("gravite", 30, &R::gravite),
+      TextCol("manyetik", 30, &R::manyetik),
+      TextCol("pafta25000", 20, &R::pafta25000),
+      TextCol("pafta5000", 20, &R::pafta5000),
+  };
+  return columns;
 }
+
+// --- jeoFormat for readers outside the sheet -----------------------------------------
+
+int JeoFormatSheet::JeoTable::RowCount() const {
+  return sheet_.filtered_ ? static_cast<int>(sheet_.shown_.size())
+                          : static_cast<int>(sheet_.rows_.size());
+}
+
+const ColumnInfo& JeoFormatSheet::JeoTable::ColumnAt(int column) const {
+  return Columns().at(static_cast<std::size_t>(column)).info;
+}
+
+Value JeoFormatSheet::JeoTable::ValueAt(int row, int column) const {
+  return ValueOf(Columns().at(static_cast<std::size_t>(column)), sheet_.ShownRow(row));
+}
+
+std::string JeoFormatSheet::JeoTable::TextAt(int row, int column, bool display) const {
+  const JeoFormatColumn& c = Columns().at(static_cast<std::size_t>(column));
+  if (!IsAngle(c)) return RowSource::TextAt(row, column, display);
+  // Latitude and longitude are radians in the table and degrees on screen: degree
+  // text in the TKGM view, decimal degrees elsewhere and while editing.
+  const OptionalNumber& v = sheet_.ShownRow(row).*std::get<Number>(c.member);
+  if (!v) return {};
+  const long double degrees = static_cast<long double>(*v) / kDegree;
+  const Separators& sep = NumberSeparators();
+  return display && sheet_.view_ == kTkgm ? DegreeToDMSText(degrees, sep)
+                                          : FormatPattern(kDegreesPattern, degrees, sep);
+}
+
+const Separators& JeoFormatSheet::JeoTable::NumberSeparators() const {
+  return sheet_.program_.GetSeparators();
+}
+
+int JeoFormatSheet::JeoTable::CurrentRow() const { return sheet_.ShownOf(sheet_.current_); }
+
+void JeoFormatSheet::JeoTable::SetCurrentRow(int row) { sheet_.SetCurrentRow(sheet_.RowOf(row)); }
+
+bool JeoFormatSheet::JeoTable::Editable(int) const { return true; }
+
+void JeoFormatSheet::JeoTable::SetTextAt(int row, int column, const std::string& text) {
+  const JeoFormatColumn& c = Columns().at(static_cast<std::size_t>(column));
+  const Separators& sep = NumberSeparators();
+  Value value;
+  if (IsAngle(c)) {
+    // Typed in degrees, kept in radians.
+    const std::string t = Trimmed(text);
+    if (!t.empty()) {
+      const auto degrees = ParseNumber(t, sep.decimal);
+      if (!degrees) throw Error("'" + t + "' geçerli bir derece değeri değil");
+      const long double radians = *degrees * std::numbers::pi_v<long double> / 180.0L;
+      value = CellValueFromText(FieldType::Float, 0, FormatGeneral(radians, sep, 17), sep.decimal);
+    }
+  } else {
+    value = CellValueFromText(c.info.type, c.info.size, text, sep.decimal);
+  }
+  sheet_.SetValue(sheet_.RowOf(row), c.info.name, value);
+}
+
+// --- The sheet -------------------------------------------------------------------------
+
+JeoFormatSheet::JeoFormatSheet(Program& program, UserInterface& ui) : program_(program), ui_(ui) {}
 
 JeoFormatSheet::~JeoFormatSheet() = default;
 
-Table& JeoFormatSheet::JeoFormat() const { return program_.Db().tbJeoFormat; }
 Table& JeoFormatSheet::Gorevliler() const { return program_.Db().tbGorevliler; }
 
-void JeoFormatSheet::Changed() {
-  if (OnValuesChanged) OnValuesChanged();
+int JeoFormatSheet::RowOf(int shown) const {
+  if (shown < 0 || shown >= table_.RowCount()) throw RangeError("Böyle bir satır yok");
+  return filtered_ ? shown_[static_cast<std::size_t>(shown)] : shown;
 }
+
+int JeoFormatSheet::ShownOf(int row) const {
+  if (!filtered_ || row < 0) return row;
+  const auto at = std::lower_bound(shown_.begin(), shown_.end(), row);
+  return at != shown_.end() && *at == row ? static_cast<int>(at - shown_.begin()) : -1;
+}
+
+const JeoFormatRow& JeoFormatSheet::ShownRow(int shown) const {
+  return rows_[static_cast<std::size_t>(RowOf(shown))];
+}
+
+const JeoFormatRow* JeoFormatSheet::CurrentRowValues() const {
+  return ShownOf(current_) >= 0 ? &rows_[static_cast<std::size_t>(current_)] : nullptr;
+}
+
+void JeoFormatSheet::Changed() { observers_.AvailabilityChanged(); }
 
 void JeoFormatSheet::SetLabel(const std::string& text) {
   lblFile_ = text;
@@ -160,81 +320,157 @@ TEllipsoidParams JeoFormatSheet::RuleEllipsoid() const {
   return ellipsoids.GetElipsoidParams(elipsoid.FieldByName("ID").AsInteger());
 }
 
-void JeoFormatSheet::Bind(Table& table) {
-  if (bound_) return;
-  bound_ = true;
-  for (const char* name :
-       {"x",           "y",         "z",          "xsig",     "ysig",        "zsig",
-        "vx",          "vy",        "vz",         "svx",      "svy",         "svz",
-        "elp_yuk",     "enl_sig",   "boy_sig",    "yuks_sig", "saga6_wgs84", "yu6_wgs84",
-        "saga3_wgs84", "yu3_wgs84", "saga6_ed50", "yu6_ed50", "saga3_ed50",  "yu3_ed50",
-        "ort_yuk",     "dx",        "dy",         "dz"})
-    table.FieldByName(name).DisplayFormat = kPatternA;
-  for (const char* name : {"enl_san_wgs84", "boy_san_wgs84"})
-    table.FieldByName(name).DisplayFormat = kSecondsPattern;
-
-  // Latitude and longitude are radians in the table and degrees on screen: degree
-  // text in the TKGM view, decimal degrees elsewhere and while editing.
-  for (const char* name : {"enlem_wgs84", "boylam_wgs84"}) {
-    table.FieldByName(name).OnGetText = [this](const Field&, int, const Value& value,
-                                               std::string& text, bool displayText) {
-      if (IsNullValue(value) || std::holds_alternative<std::string>(value)) {
-        text.clear();
-        return;
-      }
-      const long double degrees = static_cast<long double>(ValueAsFloat(value)) / kDegree;
-      const Separators& sep = program_.GetSeparators();
-      text = displayText && view_ == kTkgm ? DegreeToDMSText(degrees, sep)
-                                           : FormatPattern(kDegreesPattern, degrees, sep);
-    };
+void JeoFormatSheet::SetCurrentRow(int row) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) throw RangeError("Böyle bir satır yok");
+  if (row == current_) return;
+  // A new row left empty is not kept.
+  if (newRow_ && current_ == static_cast<int>(rows_.size()) - 1) {
+    DropEmptyNewRow();
+    if (row >= static_cast<int>(rows_.size())) return;
   }
+  current_ = row;
+  observers_.CurrentRowChanged(ShownOf(row));
+}
 
-  table.FieldByName("enlem_wgs84").OnChange.Add([](Field& field) {
-    SetParts(field.Owner(), "enlem_wgs84", "enlder_wgs84", "enldak_wgs84", "enl_san_wgs84");
-  });
-  table.FieldByName("boylam_wgs84").OnChange.Add([](Field& field) {
-    Table& t = field.Owner();
-    SetParts(t, "boylam_wgs84", "boyder_wgs84", "boydak_wgs84", "boy_san_wgs84");
-    const std::optional<long double> radians = FloatOf(field);
-    if (!radians) {
-      t.FieldByName("dom6").Clear();
-      t.FieldByName("dom3").Clear();
+void JeoFormatSheet::DropEmptyNewRow() {
+  if (!newRow_) return;
+  newRow_ = false;
+  rows_.pop_back();
+  if (filtered_ && !shown_.empty() && shown_.back() == static_cast<int>(rows_.size()))
+    shown_.pop_back();
+  if (current_ >= static_cast<int>(rows_.size())) current_ = static_cast<int>(rows_.size()) - 1;
+  observers_.RowsReset();
+  observers_.CurrentRowChanged(ShownOf(current_));
+  Changed();
+}
+
+bool JeoFormatSheet::AppendRow() {
+  if (newRow_) return false;
+  rows_.emplace_back();
+  newRow_ = true;
+  current_ = static_cast<int>(rows_.size()) - 1;
+  if (filtered_) shown_.push_back(current_);
+  observers_.RowsReset();
+  observers_.CurrentRowChanged(ShownOf(current_));
+  Changed();
+  return true;
+}
+
+bool JeoFormatSheet::CancelNewRow() {
+  if (!newRow_) return false;
+  DropEmptyNewRow();
+  return true;
+}
+
+void JeoFormatSheet::SetNumber(R& row, Number member, std::optional<double> value) {
+  row.*member = OptionalNumber(value);
+  // The column rules.
+  if (member == &R::enlem_wgs84) {
+    SetParts(row, row.enlem_wgs84, &R::enlder_wgs84, &R::enldak_wgs84, &R::enl_san_wgs84);
+  } else if (member == &R::boylam_wgs84) {
+    SetParts(row, row.boylam_wgs84, &R::boyder_wgs84, &R::boydak_wgs84, &R::boy_san_wgs84);
+    if (!row.boylam_wgs84) {
+      SetNumber(row, &R::dom6, std::nullopt);
+      SetNumber(row, &R::dom3, std::nullopt);
       return;
     }
-    const long double degrees = *radians / kDegree;
-    t.FieldByName("dom6").SetInteger(CentralMeridian6(degrees));
-    t.FieldByName("dom3").SetInteger(CentralMeridian3(degrees));
-  });
-  const auto zoneRule = [this](int width, const char* easting, const char* northing) {
-    return [this, width, easting, northing](Field& zone) {
-      Table& t = zone.Owner();
-      const auto x = FloatOf(t.FieldByName("x"));
-      const auto y = FloatOf(t.FieldByName("y"));
-      const auto z = FloatOf(t.FieldByName("z"));
-      if (zone.IsNull() || !x || !y || !z) {
-        t.FieldByName(easting).Clear();
-        t.FieldByName(northing).Clear();
-        return;
-      }
-      const GridPoint grid = CartesianToGrid(width, RuleEllipsoid(), *x, *y, *z,
-                                             static_cast<long double>(zone.AsInteger()) * kDegree);
-      t.FieldByName(easting).SetFloat(static_cast<double>(grid.easting));
-      t.FieldByName(northing).SetFloat(static_cast<double>(grid.northing));
-    };
-  };
-  table.FieldByName("dom6").OnChange.Add(zoneRule(6, "saga6_wgs84", "yu6_wgs84"));
-  table.FieldByName("dom3").OnChange.Add(zoneRule(3, "saga3_wgs84", "yu3_wgs84"));
-  const auto sheet25Rule = [](Field& field) {
-    Table& t = field.Owner();
-    Field& paf100 = t.FieldByName("paf100");
-    Field& paf50 = t.FieldByName("paf50");
-    Field& paf25 = t.FieldByName("paf25");
-    if (paf100.IsNull() || paf50.IsNull() || paf25.IsNull()) return;
-    t.FieldByName("pafta25000")
-        .SetString(paf100.AsString() + "-" + paf50.AsString() + paf25.AsString());
-  };
-  for (const char* name : {"paf100", "paf50", "paf25"})
-    table.FieldByName(name).OnChange.Add(sheet25Rule);
+    const long double degrees = static_cast<long double>(*row.boylam_wgs84) / kDegree;
+    SetNumber(row, &R::dom6, CentralMeridian6(degrees));
+    SetNumber(row, &R::dom3, CentralMeridian3(degrees));
+  } else if (member == &R::dom6) {
+    ZoneRule(row, 6, &R::dom6, &R::saga6_wgs84, &R::yu6_wgs84);
+  } else if (member == &R::dom3) {
+    ZoneRule(row, 3, &R::dom3, &R::saga3_wgs84, &R::yu3_wgs84);
+  }
+}
+
+void JeoFormatSheet::ZoneRule(R& row, int width, Number zone, Number easting, Number northing) {
+  if (!(row.*zone) || !row.x || !row.y || !row.z) {
+    (row.*easting).reset();
+    (row.*northing).reset();
+    return;
+  }
+  const GridPoint grid =
+      CartesianToGrid(width, RuleEllipsoid(), *row.x, *row.y, *row.z,
+                      static_cast<long double>(static_cast<std::int64_t>(*(row.*zone))) * kDegree);
+  row.*easting = static_cast<double>(grid.easting);
+  row.*northing = static_cast<double>(grid.northing);
+}
+
+void JeoFormatSheet::SetText(R& row, Text member, std::optional<std::string> value) {
+  row.*member = std::move(value);
+  if (member == &R::paf100 || member == &R::paf50 || member == &R::paf25) {
+    if (!row.paf100 || !row.paf50 || !row.paf25) return;
+    row.pafta25000 = *row.paf100 + "-" + *row.paf50 + *row.paf25;
+  }
+}
+
+void JeoFormatSheet::SetValue(int row, std::string_view column, const Value& value) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) throw RangeError("Böyle bir satır yok");
+  const int index = table_.ColumnIndex(column);
+  if (index < 0) throw RangeError("'" + std::string(column) + "' jeoFormat'ın bir sütunu değil");
+  const JeoFormatColumn& c = Columns()[static_cast<std::size_t>(index)];
+  // Checked and computed on a copy: a refused value changes nothing.
+  R changed = rows_[static_cast<std::size_t>(row)];
+  if (const auto* number = std::get_if<Number>(&c.member)) {
+    SetNumber(changed, *number, NumberOf(value, c.info.name));
+  } else if (IsNullValue(value)) {
+    SetText(changed, std::get<Text>(c.member), std::nullopt);
+  } else {
+    SetText(changed, std::get<Text>(c.member),
+            CutToCharacters(TextOf(value, kPointSeparators), c.info.size));
+  }
+  rows_[static_cast<std::size_t>(row)] = std::move(changed);
+  // A value set in the new row keeps it.
+  if (newRow_ && row == static_cast<int>(rows_.size()) - 1) newRow_ = false;
+  const int shown = ShownOf(row);
+  if (shown >= 0) observers_.RowChanged(shown);
+  Changed();
+}
+
+template <class Keep>
+void JeoFormatSheet::Filter(const Keep& keep) {
+  DropEmptyNewRow();
+  shown_.clear();
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (keep(rows_[i])) shown_.push_back(static_cast<int>(i));
+  filtered_ = true;
+  current_ = shown_.empty() ? -1 : shown_.front();
+  observers_.RowsReset();
+  observers_.CurrentRowChanged(ShownOf(current_));
+  Changed();
+}
+
+void JeoFormatSheet::SetFilter(std::string_view column, const Value& value) {
+  const int index = table_.ColumnIndex(column);
+  if (index < 0) throw RangeError("'" + std::string(column) + "' jeoFormat'ın bir sütunu değil");
+  const JeoFormatColumn& c = Columns()[static_cast<std::size_t>(index)];
+  if (IsNullValue(value)) {
+    Filter([&c](const R& r) { return IsNullValue(ValueOf(c, r)); });
+  } else {
+    Filter([&c, &value](const R& r) { return SameValue(ValueOf(c, r), value); });
+  }
+}
+
+void JeoFormatSheet::ClearFilter() {
+  if (!filtered_) return;
+  filtered_ = false;
+  shown_.clear();
+  if (current_ < 0 && !rows_.empty()) current_ = 0;
+  observers_.RowsReset();
+  observers_.CurrentRowChanged(current_);
+  Changed();
+}
+
+void JeoFormatSheet::ReplaceRows(std::vector<JeoFormatRow> rows, int current) {
+  rows_ = std::move(rows);
+  newRow_ = false;
+  filtered_ = false;
+  shown_.clear();
+  current_ = current;
+  observers_.RowsReset();
+  observers_.CurrentRowChanged(current_);
+  Changed();
 }
 
 // --- Import ----------------------------------------------------------------------
@@ -253,28 +489,36 @@ void JeoFormatSheet::btnJeoFileOkuClick() {
 
 void JeoFormatSheet::ReadPointFile(const std::filesystem::path& file) {
   const std::vector<std::string> lines = ReadLines(file);
-  Table& table = JeoFormat();
-  static constexpr const char* kColumns[14] = {
-      "sklnok_no", "x",       "y",       "z",        "vx",   "vy",   "vz",
-      "bas_epoğu", "enl_sig", "boy_sig", "yuks_sig", "xsig", "ysig", "zsig"};
-  Field* fields[14];
-  for (int i = 0; i < 14; ++i) fields[i] = &table.FieldByName(kColumns[i]);
-
+  const char decimal = program_.GetSeparators().decimal;
+  static constexpr Number kNumbers[13] = {
+      &R::x,       &R::y,       &R::z,        &R::vx,   &R::vy,   &R::vz,  &R::bas_epogu,
+      &R::enl_sig, &R::boy_sig, &R::yuks_sig, &R::xsig, &R::ysig, &R::zsig};
+  static constexpr int kNumberSize = 20;
   // With 12 or 13 words the sigmas of X, Y, Z are incomplete and left out.
   const auto used = [](std::size_t n) { return n == 14 ? 14 : std::min<std::size_t>(n, 11); };
+  // The point's number and values of one line; throws Error for a word that does
+  // not convert.
+  const auto read = [&](const std::vector<std::string>& words, R& row) {
+    const Value no = CellValueFromText(FieldType::Text, kNumberSize, words[0], decimal);
+    if (!IsNullValue(no)) row.sklnok_no = std::get<std::string>(no);
+    for (std::size_t i = 1; i < used(words.size()); ++i) {
+      const Value v = CellValueFromText(FieldType::Float, 0, words[i], decimal);
+      row.*kNumbers[i - 1] = IsNullValue(v) ? OptionalNumber() : OptionalNumber(ValueAsFloat(v));
+    }
+  };
   // A file that gives no point leaves jeoFormat as it was.
-  RequireAPointLine(lines, program_.GetSeparators().decimal, [&](const std::string& line) {
+  RequireAPointLine(lines, decimal, [&](const std::string& line) {
     const std::vector<std::string> words = SplitWords(line);
     if (words.size() < 4 || words.size() > 14) return false;
     try {
-      for (std::size_t i = 0; i < used(words.size()); ++i) fields[i]->ValueFromText(words[i]);
+      R row;
+      read(words, row);
       return true;
     } catch (const Error&) {
       return false;
     }
   });
 
-  if (Editing(table)) table.Cancel();
   // One look-up for the whole file; the rules then compute on it.
   importEllipsoid_ = RuleEllipsoid();
   struct Reset {
@@ -283,113 +527,88 @@ void JeoFormatSheet::ReadPointFile(const std::filesystem::path& file) {
   } resetEllipsoid{importEllipsoid_};
   const TEllipsoidParams ellipsoid = *importEllipsoid_;
 
-  ViewsSuspended suspended(table);
-  // New rows a column filter would hide would look like a failed import.
-  table.ClearFilter();
-  table.EmptyTable();
-  SetLabel("...");
-
-  Field& enlem = table.FieldByName("enlem_wgs84");
-  Field& boylam = table.FieldByName("boylam_wgs84");
-  Field& height = table.FieldByName("elp_yuk");
-
+  std::vector<R> rows;
   for (const std::string& line : lines) {
     const std::vector<std::string> words = SplitWords(line);
     const std::size_t n = words.size();
     if (n < 4 || n > 14) continue;
-    table.Append();
+    R row;
     try {
-      for (std::size_t i = 0; i < used(n); ++i) fields[i]->SetText(words[i]);
-      const GeographicPoint p = CartesianToGeographic(ellipsoid, fields[1]->AsFloat(),
-                                                      fields[2]->AsFloat(), fields[3]->AsFloat());
-      enlem.SetFloat(static_cast<double>(p.phi));
-      boylam.SetFloat(static_cast<double>(p.lambda));
-      height.SetFloat(static_cast<double>(p.h));
-      ComputeMapSheets();
-      table.Post();
+      read(words, row);
+      if (!row.x || !row.y || !row.z) continue;
+      const GeographicPoint p = CartesianToGeographic(ellipsoid, *row.x, *row.y, *row.z);
+      SetNumber(row, &R::enlem_wgs84, static_cast<double>(p.phi));
+      SetNumber(row, &R::boylam_wgs84, static_cast<double>(p.lambda));
+      row.elp_yuk = static_cast<double>(p.h);
+      SetMapSheets(row, MapSheetsOf(row));
     } catch (const Error&) {  // a line that does not convert is dropped silently
-      table.Cancel();
+      continue;
     }
+    rows.push_back(std::move(row));
   }
+  // New rows a column filter would hide would look like a failed import.
+  const int last = static_cast<int>(rows.size()) - 1;
+  ReplaceRows(std::move(rows), last);
+  SetLabel("...");
 }
 
 // --- Map sheets ------------------------------------------------------------------
 
-void JeoFormatSheet::ComputeMapSheets() {
-  Table& t = JeoFormat();
-  if (!Editing(t)) throw Error("Pafta hesabı için satır düzenlenmiyor");
-  const auto part = [&t](const char* name) {
-    const Field& f = t.FieldByName(name);
-    return f.IsNull() ? 0.0L : static_cast<long double>(f.AsFloat());
-  };
-  const SheetNames n = NamesOf(part("enlder_wgs84"), part("enldak_wgs84"), part("enl_san_wgs84"),
-                               part("boyder_wgs84"), part("boydak_wgs84"), part("boy_san_wgs84"));
-  t.FieldByName("paf100").SetString(n.paf100);
-  t.FieldByName("paf50").SetString(n.paf50);
-  t.FieldByName("paf25").SetString(n.paf25);
-  t.FieldByName("pafta5000").SetString(n.pafta5000);
+JeoFormatSheet::MapSheetNames JeoFormatSheet::MapSheetsOf(const R& r) {
+  const long double d1 = PartOf(r.enlder_wgs84), m1 = PartOf(r.enldak_wgs84),
+                    s1 = PartOf(r.enl_san_wgs84), d2 = PartOf(r.boyder_wgs84),
+                    m2 = PartOf(r.boydak_wgs84), s2 = PartOf(r.boy_san_wgs84);
+  MapSheetNames n;
+  n.paf100 = Sheet100Name(d1, m1, s1, d2, m2, s2);
+  n.paf50 = Sheet50Letter(m1, s1, m2, s2);
+  n.paf25 = Sheet25Digit(m1, s1, m2, s2);
+  n.pafta5000 = n.paf100 + "-" + n.paf50 + "-" + Sheet5000Suffix(m1, s1, m2, s2);
+  return n;
 }
 
-bool JeoFormatSheet::actPaftalariHesaplaUpdate() const {
-  const Table& t = JeoFormat();
-  return t.Active() && !t.IsEmpty() && !Editing(t);
+void JeoFormatSheet::SetMapSheets(R& row, const MapSheetNames& names) {
+  SetText(row, &R::paf100, names.paf100);
+  SetText(row, &R::paf50, names.paf50);
+  SetText(row, &R::paf25, names.paf25);
+  row.pafta5000 = names.pafta5000;
 }
+
+bool JeoFormatSheet::actPaftalariHesaplaUpdate() const { return table_.RowCount() > 0 && !newRow_; }
 
 void JeoFormatSheet::actPaftalariHesaplaExecute() {
   if (!actPaftalariHesaplaUpdate()) return;
-  Table& t = JeoFormat();
-  const char* const partNames[6] = {"enlder_wgs84", "enldak_wgs84", "enl_san_wgs84",
-                                    "boyder_wgs84", "boydak_wgs84", "boy_san_wgs84"};
-  int cols[6];
-  for (int i = 0; i < 6; ++i) cols[i] = t.FieldByName(partNames[i]).Index();
-  const int noCol = t.FieldByName("sklnok_no").Index();
-
-  std::vector<SheetNames> names;
-  names.reserve(static_cast<std::size_t>(t.RecordCount()));
-  for (int row = 0; row < t.RecordCount(); ++row) {
+  const int count = table_.RowCount();
+  std::vector<MapSheetNames> names;
+  names.reserve(static_cast<std::size_t>(count));
+  for (int shown = 0; shown < count; ++shown) {
+    const R& r = ShownRow(shown);
     try {
-      names.push_back(NamesOf(PartAt(t, row, cols[0]), PartAt(t, row, cols[1]),
-                              PartAt(t, row, cols[2]), PartAt(t, row, cols[3]),
-                              PartAt(t, row, cols[4]), PartAt(t, row, cols[5])));
+      names.push_back(MapSheetsOf(r));
     } catch (const RangeError& e) {
-      throw RangeError("'" + ValueAsString(t.ValueAt(row, noCol)) +
+      throw RangeError("'" + r.sklnok_no.value_or("") +
                        "' noktasının paftası hesaplanamadı: " + e.what());
     }
   }
-
-  const Table::Bookmark here = t.GetBookmark();
-  {
-    ViewsSuspended suspended(t);
-    t.First();
-    for (const SheetNames& n : names) {
-      t.Edit();
-      t.FieldByName("paf100").SetString(n.paf100);
-      t.FieldByName("paf50").SetString(n.paf50);
-      t.FieldByName("paf25").SetString(n.paf25);
-      t.FieldByName("pafta5000").SetString(n.pafta5000);
-      t.Post();
-      t.Next();
-    }
+  for (int shown = 0; shown < count; ++shown) {
+    SetMapSheets(rows_[static_cast<std::size_t>(RowOf(shown))],
+                 names[static_cast<std::size_t>(shown)]);
   }
-  if (t.BookmarkValid(here)) t.GotoBookmark(here);
+  observers_.RowsReset();
 }
 
 // --- Forms -----------------------------------------------------------------------
 
 std::vector<std::string> JeoFormatSheet::Sheet50List() const {
-  std::vector<std::string> list;
-  Query q(program_.Db().db);
-  q.SetSQL(
-      "SELECT DISTINCT PAF100||\"-\"||PAF50 AS ELLIBINLIK FROM JEOFORMAT "
-      "WHERE PAF100 IS NOT NULL AND PAF50 IS NOT NULL ORDER BY ELLIBINLIK");
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) list.push_back(ValueAsString(q.FieldValue(0)));
-  return list;
+  // Every row, whatever the filter shows; sorted by bytes, as SQL sorts text.
+  std::set<std::string> names;
+  for (const R& r : rows_)
+    if (r.paf100 && r.paf50) names.insert(*r.paf100 + "-" + *r.paf50);
+  return {names.begin(), names.end()};
 }
 
 void JeoFormatSheet::miHGKClick(int tag, const std::string& sheet50) {
-  if (JeoFormat().IsEmpty()) return;
-  PostPending(JeoFormat());
+  if (table_.RowCount() == 0) return;
+  DropEmptyNewRow();
   if (tag == kFormTkgmA4All || tag == kFormTkgmA4Sheet) {
     const auto book = BuildTkgmA4Workbook(
         tag == kFormTkgmA4Sheet ? std::optional<std::string>(sheet50) : std::nullopt);
@@ -405,26 +624,39 @@ std::filesystem::path JeoFormatSheet::BuildFormReport(int tag) {
                      : tag == kFormSirali ? kTemplateSirali
                                           : nullptr;
   if (!name) throw RangeError("Böyle bir form yok");
-  Table& table = JeoFormat();
-  PostPending(table);
-  TableReportSource source(table);
+  DropEmptyNewRow();
+  RowsReportSource source(table_);
   TReport myReport;
   myReport.DataSet = &source;
   myReport.NumberSeparators = program_.GetSeparators();
   myReport.Template = program_.FormatsFolder() / name;
   myReport.OnGetFieldValue = [this, &source](const std::string& field, CellValue& value) {
-    return CommonReportKey(program_.Db(), program_.GetSeparators(), field, value, source);
+    const R* record =
+        source.CurrentRow() < table_.RowCount() ? &ShownRow(source.CurrentRow()) : nullptr;
+    return CommonReportKey(program_, program_.GetSeparators(), field, value, record);
   };
   return myReport.Build();
 }
 
 std::optional<std::filesystem::path> JeoFormatSheet::BuildTkgmA4Workbook(
     const std::optional<std::string>& sheet50) {
-  Table& table = JeoFormat();
-  PostPending(table);
-  FilterOff filterOff(table);
-  table.ClearFilter();
-  if (sheet50) table.SetFilter("PAF100||\"-\"||PAF50 = :PAFTA", {{"PAFTA", Value{*sheet50}}});
+  DropEmptyNewRow();
+  // The table shows every row afterwards, also after a failure.
+  struct FilterOff {
+    JeoFormatSheet& sheet;
+    ~FilterOff() {
+      try {
+        sheet.ClearFilter();
+      } catch (...) {  // a destructor must not throw
+      }
+    }
+  } filterOff{*this};
+  ClearFilter();
+  if (sheet50) {
+    Filter([&sheet50](const R& r) {
+      return r.paf100 && r.paf50 && *r.paf100 + "-" + *r.paf50 == *sheet50;
+    });
+  }
 
   const std::filesystem::path templ = program_.FormatsFolder() / kTemplateTkgmA4;
   std::error_code ec;
@@ -444,7 +676,7 @@ std::optional<std::filesystem::path> JeoFormatSheet::BuildTkgmA4Workbook(
 }
 
 void JeoFormatSheet::FillTkgmA4Workbook(const std::filesystem::path& target) {
-  Table& t = JeoFormat();
+  const RowSource& t = table_;
   const Separators& sep = program_.GetSeparators();
   Workbook book = Workbook::Open(target);
   Worksheet* sheet = &book.ActiveSheet();
@@ -452,12 +684,13 @@ void JeoFormatSheet::FillTkgmA4Workbook(const std::filesystem::path& target) {
   static constexpr const char* kStaffCells[6] = {"B39", "B40", "F39", "F40", "N39", "N40"};
   for (int i = 0; i < 6; ++i) sheet->SetCell(kStaffCells[i], StaffText(kStaffColumns[i]));
 
-  const auto col = [&t](const char* name) { return t.FieldByName(name).Index(); };
+  // The cells' columns, looked up once.
+  const auto col = [&t](const char* name) { return t.ColumnIndex(name); };
   const auto text = [&](int row, const char* name) {
     return TextOf(t.ValueAt(row, col(name)), sep);
   };
   const auto angle = [&](int row, const char* name) -> std::string {
-    const Value& v = t.ValueAt(row, col(name));
+    const Value v = t.ValueAt(row, col(name));
     if (IsNullValue(v) || std::holds_alternative<std::string>(v)) return {};
     return DegreeToDMSText(static_cast<long double>(ValueAsFloat(v)) / kDegree, sep);
   };
@@ -484,7 +717,7 @@ void JeoFormatSheet::FillTkgmA4Workbook(const std::filesystem::path& target) {
       {"M", "vy"},        {"O", "vz"},          {"Q", "elp_yuk"},    {"U", "ort_yuk"}};
 
   int r = 13;
-  for (int row = 0; row < t.RecordCount(); ++row) {
+  for (int row = 0; row < t.RowCount(); ++row) {
     const int i = row + 1;
     if (i % 10 == 1) {
       if (i >= 11) {
@@ -533,16 +766,18 @@ void JeoFormatSheet::SetStaffText(const std::string& column, const std::string& 
     }
   }
   staff.FieldByName(column).SetString(text);
+  Changed();
 }
 
-void JeoFormatSheet::DBEdit1Exit() { PostPending(Gorevliler()); }
+void JeoFormatSheet::DBEdit1Exit() {
+  Table& staff = Gorevliler();
+  if (Editing(staff)) staff.Post();
+  Changed();
+}
 
 // --- Geodetic-format files -------------------------------------------------------
 
-bool JeoFormatSheet::actLoadJeoFormatUpdate() const {
-  const Table& t = JeoFormat();
-  return t.Active() && !Editing(t);
-}
+bool JeoFormatSheet::actLoadJeoFormatUpdate() const { return !newRow_; }
 
 void JeoFormatSheet::actSaveJeoFormatExecute() {
   if (!actSaveJeoFormatUpdate()) return;
@@ -567,85 +802,63 @@ void JeoFormatSheet::actLoadJeoFormatExecute() {
   }
 }
 
+namespace {
+
+// jeoFormat's columns as the file names them.
+const std::vector<ColumnDef>& JdfColumns() {
+  static const std::vector<ColumnDef> columns = [] {
+    std::vector<ColumnDef> list;
+    for (const JeoFormatColumn& c : JeoFormatSheet::Columns())
+      list.push_back({c.info.name, c.info.type, c.info.size});
+    return list;
+  }();
+  return columns;
+}
+
+}  // namespace
+
 void JeoFormatSheet::SaveJdf(const std::filesystem::path& file) {
-  Table& t = JeoFormat();
-  PostPending(t);
-  Database& db = program_.Db().db;
-  const std::vector<ColumnDef> columns = db.TableColumns(t.TableName(), t.Schema());
+  DropEmptyNewRow();
+  const std::vector<JeoFormatColumn>& columns = Columns();
   // Every row, whatever the grids' filter shows, in table order.
-  Query q(db);
-  q.SetSQL("SELECT * FROM jeoFormat ORDER BY rowid");
-  q.Open();
-  std::vector<std::vector<Value>> rows;
-  rows.reserve(static_cast<std::size_t>(q.RecordCount()));
-  for (q.First(); !q.Eof(); q.Next()) {
-    std::vector<Value> row;
-    row.reserve(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      row.push_back(q.FieldValue(static_cast<int>(i)));
-    rows.push_back(std::move(row));
-  }
-  ReplaceFileContents(file, WriteJdfBytes(t.TableName(), columns, rows));
+  ReplaceFileContents(file, WriteJdfBytes("jeoFormat", JdfColumns(), rows_.size(),
+                                          [&](std::size_t row, std::size_t column) {
+                                            return ValueOf(columns[column], rows_[row]);
+                                          }));
   SetLabel(PathText(std::filesystem::absolute(file)));
 }
 
 void JeoFormatSheet::LoadJdf(const std::filesystem::path& file) {
-  Table& t = JeoFormat();
-  Database& db = program_.Db().db;
-  const std::vector<ColumnDef> columns = db.TableColumns(t.TableName(), t.Schema());
-
-  // Everything is read and checked before the table is touched; the bytes and
-  // their text are let go once the rows are read.
-  std::vector<JdfRow> rows;
-  {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw FileReadError();
-    rows = ReadJdfBytes(ReadTextBytes(file), t.TableName(), columns);
-  }
-
-  if (Editing(t)) t.Cancel();
-  {
-    Transaction transaction(db);
-    db.ExecSQL("Delete from jeoFormat");
-    // Consecutive rows naming the same columns (every row of a saved file) share
-    // one prepared statement.
-    std::vector<Params> batch;
-    for (std::size_t first = 0; first < rows.size();) {
-      std::size_t last = first + 1;
-      while (last < rows.size() && rows[last].columns == rows[first].columns) ++last;
-      std::string sql = "INSERT INTO jeoFormat (";
-      std::string marks;
-      for (std::size_t i = 0; i < rows[first].columns.size(); ++i) {
-        if (i > 0) {
-          sql += ", ";
-          marks += ", ";
-        }
-        sql += columns[static_cast<std::size_t>(rows[first].columns[i])].name;
-        marks += ':';
-        marks += ParamName(i);
-      }
-      sql += ") VALUES (" + marks + ")";
-      // In slices, each row's values moved out of it: the file's values are held
-      // once, not once more as parameters.
-      for (std::size_t from = first; from < last; from += kInsertSlice) {
-        batch.clear();
-        for (std::size_t r = from; r < last && r < from + kInsertSlice; ++r) {
-          Params params;
-          params.reserve(rows[r].values.size());
-          for (std::size_t i = 0; i < rows[r].values.size(); ++i)
-            params.emplace_back(ParamName(i), std::move(rows[r].values[i]));
-          std::vector<Value>().swap(rows[r].values);
-          batch.push_back(std::move(params));
-        }
-        db.ExecSQLForEach(sql, batch);
-      }
-      first = last;
-    }
-    transaction.Commit();
-  }
-  t.ClearFilter();
-  t.Refresh();
-  t.First();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw FileReadError();
+  const std::vector<JeoFormatColumn>& columns = Columns();
+  // Everything is read and checked before the table is touched; each statement
+  // becomes its row at once, and the file's text is let go with the reader.
+  std::vector<R> rows;
+  std::string bytes = ReadTextBytes(file);
+  // Every statement ends with ';': room for as many rows as the file has of them,
+  // so that no row is moved while the file is read. Room no row fills is never
+  // touched, and memory untouched is not taken.
+  rows.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), ';')));
+  ReadJdfRows(std::move(bytes), "jeoFormat", JdfColumns(),
+              [&](const std::vector<int>& names, std::vector<Value>& values) {
+                R& row = rows.emplace_back();
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                  const JeoFormatColumn& c = columns[static_cast<std::size_t>(names[i])];
+                  Value& v = values[i];
+                  if (const auto* number = std::get_if<Number>(&c.member)) {
+                    // The reader gives numbers to number columns only.
+                    row.** number =
+                        IsNullValue(v) ? OptionalNumber() : OptionalNumber(ValueAsFloat(v));
+                  } else if (auto* text = std::get_if<std::string>(&v)) {
+                    row.*std::get<Text>(c.member) = std::move(*text);
+                  } else {
+                    (row.*std::get<Text>(c.member)).reset();
+                  }
+                }
+              });
+  const int first = rows.empty() ? -1 : 0;
+  ReplaceRows(std::move(rows), first);
   SetLabel(PathText(std::filesystem::absolute(file)));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sheet "Jeodezik Formatlar": the geodetic-format table jeoFormat, filled from a
 // point file (number, X, Y, Z and optionally velocities, epoch and sigmas), its
-// derived columns kept by field rules, the map sheet names, the agency forms (HGK,
+// derived columns kept by column rules, the map sheet names, the agency forms (HGK,
 // TKGM, ordered summary and the TKGM A4 pages), the staff who sign them, and the
 // geodetic-format files (.Jdf). UI-free: the window's view and the command-line
 // tool drive the same operations.
@@ -9,9 +9,8 @@
 // Units: enlem_wgs84 and boylam_wgs84 are stored in radians and shown in degrees;
 // lengths in metres, velocities in m/year, bas_epoğu a decimal year.
 //
-// Field rules, added to jeoFormat's fields when the table is first opened; each
-// fires on every assignment, also of an unchanged value, and the values it sets
-// fire their own rules:
+// Column rules, run by the sheet's setter on every assignment, also of an
+// unchanged value; the values a rule sets run their own rules:
 //   enlem_wgs84  → enlder_wgs84, enldak_wgs84, enl_san_wgs84
 //   boylam_wgs84 → boyder_wgs84, boydak_wgs84, boy_san_wgs84, then dom6, then dom3
 //   dom6 / dom3  → saga6_wgs84, yu6_wgs84 / saga3_wgs84, yu3_wgs84 (from x, y, z)
@@ -23,8 +22,8 @@
 //
 // What keeps the table and the forms sound:
 // - The common report keys answer from the record being filled when jeoFormat is
-//   the report's table: the report walk does not move the table's cursor, so a
-//   key read from the cursor would repeat one point on every row.
+//   the report's table: the report walk does not move the current row, so a key
+//   read from the current row would repeat one point on every row.
 // - "Paftaları Hesapla" computes every row before writing any: a point outside the
 //   map series stops it with a message naming the point and changes nothing.
 // - A geodetic-format file is read as data, not run as SQL (see JdfFile), and a
@@ -32,21 +31,50 @@
 // - The TKGM A4 zone line gets its pattern back on every page, so that every page
 //   shows its own first point's zone.
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "common/Separators.hpp"
+#include "data/Value.hpp"
 #include "geodesy/Ellipsoid.hpp"
 #include "reports/CellValue.hpp"
+#include "sheets/Rows.hpp"
+#include "sheets/SheetObserver.hpp"
 
 namespace revevora {
 
 class Program;
 class Table;
 class UserInterface;
+
+// One point of jeoFormat. A text column may be empty (no value) or hold an empty
+// text, which a geodetic-format file keeps apart (NULL and ''). The INTEGER
+// columns (degrees, minutes, zones) are kept as numbers: a whole number is an
+// integer of the table, and a file's fraction stays as the file gave it.
+struct JeoFormatRow {
+  using OptionalText = std::optional<std::string>;
+  OptionalText sklnok_no, proje_adi, sklnok_adi, sklkisa_adi, jeodezik_no, paf250, paf100, paf50,
+      paf25, datum_kodu, datum_wgs84, elipsoid_wgs84, datum_ed50, elipsoid_ed50, tesis_turu,
+      kot_turu, cinsi, tesis_tarihi, tesisi_yapan, son_kesif_trh, il, ilcesi, koyu, k, gravite,
+      manyetik, pafta25000, pafta5000;
+  OptionalNumber x, y, z, xsig, ysig, zsig, vx, vy, vz, svx, svy, svz, enlem_wgs84, enlder_wgs84,
+      enldak_wgs84, enl_san_wgs84, boylam_wgs84, boyder_wgs84, boydak_wgs84, boy_san_wgs84, elp_yuk,
+      enl_sig, boy_sig, yuks_sig, dom6, saga6_wgs84, yu6_wgs84, dom3, saga3_wgs84, yu3_wgs84,
+      bas_epogu, enlem_ed50, enlder_ed50, enldak_ed50, enl_san_ed50, boylam_ed50, boyder_ed50,
+      boydak_ed50, boy_san_ed50, saga6_ed50, yu6_ed50, saga3_ed50, yu3_ed50, ort_yuk, dx, dy, dz,
+      rx, ry, rz;
+};
+
+// A column of jeoFormat: the column and the member that holds it.
+struct JeoFormatColumn {
+  using Member =
+      std::variant<OptionalNumber JeoFormatRow::*, JeoFormatRow::OptionalText JeoFormatRow::*>;
+  ColumnInfo info;
+  Member member;
+};
 
 class JeoFormatSheet {
  public:
@@ -89,15 +117,54 @@ class JeoFormatSheet {
   static constexpr const char* kStaffColumns[6] = {"DUZENLEYEN", "DUZENL_GOREV", "PROJEMUD",
                                                    "FIRMASI",    "KONTMUH",      "KONTMUHGOREV"};
 
-  // Binds the field rules and display texts when jeoFormat opens. `program` and
-  // `ui` must outlive the sheet.
+  // `program` and `ui` must outlive the sheet.
   JeoFormatSheet(Program& program, UserInterface& ui);
   ~JeoFormatSheet();
   JeoFormatSheet(const JeoFormatSheet&) = delete;
   JeoFormatSheet& operator=(const JeoFormatSheet&) = delete;
 
-  Table& JeoFormat() const;
   Table& Gorevliler() const;
+
+  // --- jeoFormat -----------------------------------------------------------------
+  // The columns, in the table's layout (the CSV header, the Jdf statements).
+  static const std::vector<JeoFormatColumn>& Columns();
+  // Every row, in table order, whatever the filter shows.
+  const std::vector<JeoFormatRow>& Rows() const { return rows_; }
+  // The rows the filter shows, as grids, the CSV and the forms read them; its
+  // edits are the sheet's setters (latitude and longitude typed in degrees).
+  RowSource& JeoFormat() { return table_; }
+  const RowSource& JeoFormat() const { return table_; }
+  // The row the filter shows at `shown` (an index of JeoFormat()).
+  const JeoFormatRow& ShownRow(int shown) const;
+
+  // The current row, an index of Rows() (-1: none); the common report keys read it.
+  int CurrentRow() const { return current_; }
+  void SetCurrentRow(int row);  // RangeError outside the rows
+  const JeoFormatRow* CurrentRowValues() const;
+
+  // Sets a column of row `row` (an index of Rows()) and runs its rules (see
+  // above). A text is cut to the column's length; a number column takes numbers
+  // only (Error otherwise). Throws RangeError for a row or column that is not
+  // there.
+  void SetValue(int row, std::string_view column, const Value& value);
+
+  // A new row to fill in, appended and made current; it is kept once a value is
+  // set in it and dropped when the current row moves on while it is still empty
+  // (or by CancelNewRow). False when such a row is already waiting.
+  bool AppendRow();
+  bool CancelNewRow();
+  bool NewRowPending() const { return newRow_; }
+
+  // The filter of the grids: the rows whose `column` holds `value` (null: the
+  // empty cells), compared as the column's kind; ClearFilter shows every row.
+  void SetFilter(std::string_view column, const Value& value);
+  void ClearFilter();
+  bool Filtered() const { return filtered_; }
+
+  // The views: told when the rows change, the current row moves, or a value
+  // (the file label, the view, the staff names) changes from inside the sheet.
+  void AddObserver(SheetObserver* observer) { observers_.Add(observer); }
+  void RemoveObserver(SheetObserver* observer) { observers_.Remove(observer); }
 
   // --- Values --------------------------------------------------------------------
   // The file label: the file last saved or loaded, "..." after an import.
@@ -105,8 +172,6 @@ class JeoFormatSheet {
   // The view shown; the TKGM view shows latitude and longitude as degree text.
   int ActiveView() const { return view_; }
   void SetActiveView(int view);  // RangeError outside 0..2
-  // Told when a value above changes from inside the sheet.
-  std::function<void()> OnValuesChanged;
 
   // --- Import ----------------------------------------------------------------------
   // Asks for a point file and imports it; an unreadable file is shown in the
@@ -121,17 +186,14 @@ class JeoFormatSheet {
   void ReadPointFile(const std::filesystem::path& file);
 
   // --- Map sheets ------------------------------------------------------------------
-  // paf100, paf50, paf25 (and so pafta25000) and pafta5000 of the current row,
-  // which must be in Edit or Insert state, from its stored degree, minute and
-  // second parts (empty parts count as 0). Throws RangeError outside the series.
-  void ComputeMapSheets();
   // "Paftaları Hesapla": every row shown. Throws RangeError naming the first point
   // outside the series; then no row has changed.
   void actPaftalariHesaplaExecute();
   bool actPaftalariHesaplaUpdate() const;
 
   // --- Forms -----------------------------------------------------------------------
-  // Whether the menu "Jeodezik Formatlar" is enabled (rows, no row being edited).
+  // Whether the menu "Jeodezik Formatlar" is enabled (rows shown, no new row
+  // waiting to be filled in).
   bool btnPrintReportEnabled() const { return actPaftalariHesaplaUpdate(); }
   // The 1:50 000 sheets of the rows (paf100 + "-" + paf50), sorted, without
   // repeats; rows missing either part are left out.
@@ -149,7 +211,7 @@ class JeoFormatSheet {
   // is missing.
   std::optional<std::filesystem::path> BuildTkgmA4Workbook(
       const std::optional<std::string>& sheet50 = std::nullopt);
-  // Fills `target`, a copy of the template, from the rows the table shows: ten
+  // Fills `target`, a copy of the template, from the rows the filter shows: ten
   // points a page, the template's sheet first, then ITRF-Sayfa2, ITRF-Sayfa3 …
   void FillTkgmA4Workbook(const std::filesystem::path& target);
 
@@ -166,24 +228,73 @@ class JeoFormatSheet {
   bool actSaveJeoFormatUpdate() const { return actPaftalariHesaplaUpdate(); }
   void actLoadJeoFormatExecute();
   bool actLoadJeoFormatUpdate() const;
-  // Writes every row of jeoFormat (a pending edit posted first) to `file`, replaced
-  // whole or not at all. Throws Error.
+  // Writes every row of jeoFormat to `file`, replaced whole or not at all. Throws
+  // Error.
   void SaveJdf(const std::filesystem::path& file);
   // Replaces jeoFormat's rows by the file's, as they stand there (no rule runs).
-  // Throws FileReadError or JdfRefusedError; then the table keeps its rows.
+  // Throws FileReadError or JdfRefusedError; then the table keeps its rows. The
+  // file's text is read into rows statement by statement: only the text and the
+  // rows are held, never a value apart from its row.
   void LoadJdf(const std::filesystem::path& file);
 
   // The ellipsoid the rules compute on.
   TEllipsoidParams RuleEllipsoid() const;
 
  private:
-  void Bind(Table& table);
+  // jeoFormat for readers outside the sheet: the rows the filter shows.
+  class JeoTable : public RowSource {
+   public:
+    explicit JeoTable(JeoFormatSheet& sheet) : sheet_(sheet) {}
+    std::string_view TableName() const override { return "jeoFormat"; }
+    int RowCount() const override;
+    int ColumnCount() const override { return static_cast<int>(Columns().size()); }
+    const ColumnInfo& ColumnAt(int column) const override;
+    Value ValueAt(int row, int column) const override;
+    std::string TextAt(int row, int column, bool display) const override;
+    const Separators& NumberSeparators() const override;
+    int CurrentRow() const override;
+    void SetCurrentRow(int row) override;
+    bool Editable(int column) const override;
+    void SetTextAt(int row, int column, const std::string& text) override;
+
+   private:
+    JeoFormatSheet& sheet_;
+  };
+
+  int RowOf(int shown) const;
+  int ShownOf(int row) const;
+  // Shows the rows `keep` answers yes for.
+  template <class Keep>
+  void Filter(const Keep& keep);
+  void SetNumber(JeoFormatRow& row, OptionalNumber JeoFormatRow::*member,
+                 std::optional<double> value);
+  void SetText(JeoFormatRow& row, JeoFormatRow::OptionalText JeoFormatRow::*member,
+               std::optional<std::string> value);
+  void ZoneRule(JeoFormatRow& row, int width, OptionalNumber JeoFormatRow::*zone,
+                OptionalNumber JeoFormatRow::*easting, OptionalNumber JeoFormatRow::*northing);
+  // paf100, paf50, paf25 (and so pafta25000) and pafta5000 of `row`, computed
+  // from its stored degree, minute and second parts (empty parts count as 0).
+  struct MapSheetNames {
+    std::string paf100, paf50, paf25, pafta5000;
+  };
+  static MapSheetNames MapSheetsOf(const JeoFormatRow& row);  // RangeError outside the series
+  void SetMapSheets(JeoFormatRow& row, const MapSheetNames& names);
+  // Drops a new row nobody filled in.
+  void DropEmptyNewRow();
+  // Replaces every row; the filter goes, the current row is `current`.
+  void ReplaceRows(std::vector<JeoFormatRow> rows, int current);
   void Changed();
   void SetLabel(const std::string& text);
 
   Program& program_;
   UserInterface& ui_;
-  bool bound_ = false;
+  std::vector<JeoFormatRow> rows_;
+  JeoTable table_{*this};
+  SheetObservers observers_;
+  int current_ = -1;
+  bool newRow_ = false;
+  bool filtered_ = false;
+  std::vector<int> shown_;  // the rows shown while filtered, in table order
   // While set (an import), the rules use it instead of looking GRS80 up per row.
   std::optional<TEllipsoidParams> importEllipsoid_;
   std::string lblFile_;

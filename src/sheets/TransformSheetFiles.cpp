@@ -133,7 +133,7 @@ std::filesystem::path TransformSheet::BuildExcelReport() {
                       (donusumTuru_ == 0 ? "Uyusum_Helmert2D.xlsx" : "Uyusum_Affine2D.xlsx");
   myReport.NumberSeparators = sep;
   myReport.OnGetFieldValue = [this, &e, &sep, &source](const std::string& f, CellValue& v) {
-    if (CommonReportKey(program_.Db(), sep, f, v)) return true;
+    if (CommonReportKey(program_, sep, f, v)) return true;
     const auto number = [&v](long double x) {
       v = static_cast<double>(x);
       return true;

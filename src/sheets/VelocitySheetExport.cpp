@@ -29,7 +29,7 @@ std::filesystem::path VelocitySheet::BuildExcelReport() {
   myReport.Template = program_.ProgramFolder() / kTemplate;
   myReport.NumberSeparators = program_.GetSeparators();
   myReport.OnGetFieldValue = [this](const std::string& field, CellValue& value) {
-    return CommonReportKey(program_.Db(), program_.GetSeparators(), field, value);
+    return CommonReportKey(program_, program_.GetSeparators(), field, value);
   };
   myReport.OnFormatCell = [](TReport::Band band, int rowInTemplate, int rowInReport, int column,
                              Worksheet& sheet, const CellValue& value) {

@@ -12,11 +12,9 @@
 #include "app/DataGrid.hpp"
 #include "app/JeoFormatView.hpp"
 #include "app/PageControl.hpp"
-#include "app/TableModel.hpp"
+#include "app/RowsModel.hpp"
 #include "app/TfrmMain.hpp"
-#include "data/Field.hpp"
 #include "data/Query.hpp"
-#include "data/Table.hpp"
 #include "sheets/JeoFormatSheet.hpp"
 
 namespace revevora {
@@ -30,14 +28,17 @@ class JeoFormatViewTest : public test::WindowTest {
   }
   JeoFormatView& view() { return *window->shJeoFormat; }
   JeoFormatSheet& sheet() { return window->program().JeoFormat(); }
-  Table& jeo() { return window->program().Db().tbJeoFormat; }
+  const RowSource& jeo() { return sheet().JeoFormat(); }
+  double Num(int row, const char* column) {
+    return ValueAsFloat(jeo().ValueAt(row, jeo().ColumnIndex(column)));
+  }
   std::string Write(const char* name, const std::string& text) {
     const auto path = folder.path() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
   }
   QString Cell(int view, int row, const char* field) {
-    TableModel* model = this->view().models[view];
+    RowsModel* model = this->view().models[view];
     return model->data(model->index(row, model->ColumnOf(field))).toString();
   }
 };
@@ -64,6 +65,39 @@ TEST_F(JeoFormatViewTest, LatitudeColumnsFitTheirTextInEachView) {
       EXPECT_GE(view().grids[v]->columnWidth(c), grid->sizeHintForColumn(c));
     }
   }
+}
+
+// The down key at the last row gives a row to fill in: left empty it goes, filled in
+// it stays, and the grid stands on the row the sheet stands on.
+TEST_F(JeoFormatViewTest, DownAtTheLastRowAppendsARowKeptOnlyWhenFilledIn) {
+  window->show();
+  ui.files.push_back(Write("p.txt", kPoints));
+  view().actJeoFileOku->trigger();
+  Idle();
+  DataGrid* grid = view().grids[0];
+  RowsModel* model = view().models[0];
+  grid->setFocus();
+  grid->setCurrentIndex(model->index(2, 0));
+  QTest::keyClick(grid, Qt::Key_Down);
+  Idle();
+  EXPECT_EQ(jeo().RowCount(), 4);
+  EXPECT_EQ(grid->currentIndex().row(), 3);
+  EXPECT_FALSE(view().actInsert->isEnabled());
+  QTest::keyClick(grid, Qt::Key_Up);
+  Idle();
+  EXPECT_EQ(jeo().RowCount(), 3);
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+
+  QTest::keyClick(grid, Qt::Key_Down);
+  Idle();
+  ASSERT_EQ(jeo().RowCount(), 4);
+  EXPECT_TRUE(model->setData(model->index(3, model->ColumnOf("sklnok_no")), QStringLiteral("N4"),
+                             Qt::EditRole));
+  QTest::keyClick(grid, Qt::Key_Up);
+  Idle();
+  ASSERT_EQ(jeo().RowCount(), 4);
+  EXPECT_EQ(Cell(0, 3, "sklnok_no"), QStringLiteral("N4"));
+  EXPECT_EQ(grid->currentIndex().row(), 2);
 }
 
 TEST_F(JeoFormatViewTest, EveryControlReachesItsOperationAndEveryValueItsControl) {
@@ -101,7 +135,7 @@ TEST_F(JeoFormatViewTest, EveryControlReachesItsOperationAndEveryValueItsControl
          view().actJeoFileOku->trigger();
        },
        [&] {
-         EXPECT_EQ(jeo().RecordCount(), 3);
+         EXPECT_EQ(jeo().RowCount(), 3);
          EXPECT_EQ(view().lblFile->text(), QStringLiteral("..."));
          EXPECT_TRUE(view().btnPrintReport->isEnabled());
          EXPECT_TRUE(view().actSaveJeoFormat->isEnabled());
@@ -115,35 +149,32 @@ TEST_F(JeoFormatViewTest, EveryControlReachesItsOperationAndEveryValueItsControl
        }},
       {"latitude typed in degrees is stored in radians",
        [&] {
-         TableModel* m = view().models[0];
+         RowsModel* m = view().models[0];
          m->setData(m->index(0, m->ColumnOf("enlem_wgs84")), QStringLiteral("40.51"), Qt::EditRole);
-         jeo().Post();
        },
        [&] {
-         jeo().First();
-         EXPECT_NEAR(jeo().FieldByName("enlem_wgs84").AsFloat(), 40.51 * 3.14159265358979 / 180,
-                     1e-12);
-         EXPECT_EQ(jeo().FieldByName("enlder_wgs84").AsInteger(), 40);
-         EXPECT_EQ(jeo().FieldByName("enldak_wgs84").AsInteger(), 30);
+         EXPECT_NEAR(Num(0, "enlem_wgs84"), 40.51 * 3.14159265358979 / 180, 1e-12);
+         EXPECT_EQ(Num(0, "enlder_wgs84"), 40);
+         EXPECT_EQ(Num(0, "enldak_wgs84"), 30);
        }},
       {"column filter acts on the table, and goes",
        [&] { view().FilterColumn("dom3", Value{std::int64_t{27}}); },
        [&] {
-         EXPECT_TRUE(jeo().Filtered());
-         EXPECT_EQ(jeo().RecordCount(), 1);
+         EXPECT_TRUE(sheet().Filtered());
+         EXPECT_EQ(jeo().RowCount(), 1);
          EXPECT_EQ(Cell(0, 0, "sklnok_no"), QStringLiteral("N3"));
          view().FilterColumn({});
-         EXPECT_FALSE(jeo().Filtered());
-         EXPECT_EQ(jeo().RecordCount(), 3);
+         EXPECT_FALSE(sheet().Filtered());
+         EXPECT_EQ(jeo().RowCount(), 3);
          // Column names with Turkish letters, and empty cells.
          view().FilterColumn("köyü");
-         EXPECT_EQ(jeo().RecordCount(), 3);
+         EXPECT_EQ(jeo().RowCount(), 3);
          view().FilterColumn("bas_epoğu", Value{2005.0});
-         EXPECT_EQ(jeo().RecordCount(), 3);
+         EXPECT_EQ(jeo().RowCount(), 3);
          view().FilterColumn("son_keşif_trh", Value{std::string("x")});
-         EXPECT_EQ(jeo().RecordCount(), 0);
+         EXPECT_EQ(jeo().RowCount(), 0);
          view().FilterColumn({});
-         EXPECT_EQ(jeo().RecordCount(), 3);
+         EXPECT_EQ(jeo().RowCount(), 3);
        }},
       {"menu lists the 1:50 000 sheets", [&] { view().puJeoFormatPopup(); },
        [&] {
@@ -155,7 +186,7 @@ TEST_F(JeoFormatViewTest, EveryControlReachesItsOperationAndEveryValueItsControl
          items[4]->trigger();
          ASSERT_EQ(ui.workbooks.size(), 1u);
          std::filesystem::remove(ui.workbooks[0]);
-         EXPECT_FALSE(jeo().Filtered());
+         EXPECT_FALSE(sheet().Filtered());
          view().puJeoFormatPopup();
          EXPECT_EQ(view().miTKGMA4->actions().size(), 5);  // rebuilt, not added to
        }},
@@ -181,7 +212,7 @@ TEST_F(JeoFormatViewTest, EveryControlReachesItsOperationAndEveryValueItsControl
          view().actLoadJeoFormat->trigger();
        },
        [&] {
-         EXPECT_EQ(jeo().RecordCount(), 3);
+         EXPECT_EQ(jeo().RowCount(), 3);
          EXPECT_EQ(view().lblFile->text(),
                    QString::fromStdString((folder.path() / "a.Jdf").string()));
        }},

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         program.JeoFormat().ReadPointFile(file);
       else
         program.JeoFormat().LoadJdf(file);
-      count = program.Db().tbJeoFormat.RecordCount();
+      count = program.JeoFormat().JeoFormat().RowCount();
     } else if (reader == "database") {
       ProgramDatabase database;
       before = PeakKb();

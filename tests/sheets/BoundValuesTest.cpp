@@ -117,21 +117,17 @@ TEST_F(BoundValuesTest, GeodeticFormatTextNeverBecomesSql) {
   const std::string hostile = kHostile;
   JeoFormatSheet& jeo = program.JeoFormat();
   jeo.ReadPointFile(Write("jeo.txt", hostile + " 4115446.9784 2657875.9033 4071754.5839\n"));
-  Table& table = program.Db().tbJeoFormat;
-  ASSERT_EQ(table.RecordCount(), 1);
-  table.First();
-  table.Edit();
-  table.FieldByName("proje_adi").SetString(hostile + " UPDATE");
-  table.Post();
+  const RowSource& table = jeo.JeoFormat();
+  ASSERT_EQ(table.RowCount(), 1);
+  jeo.SetValue(0, "proje_adi", Value{hostile + " UPDATE"});
   jeo.SaveJdf(folder / "jeo.Jdf");
   jeo.LoadJdf(folder / "jeo.Jdf");
-  ASSERT_EQ(table.RecordCount(), 1);
-  table.First();
-  EXPECT_EQ(table.FieldByName("sklnok_no").AsString(), hostile);
+  ASSERT_EQ(table.RowCount(), 1);
+  EXPECT_EQ(ValueAsString(table.ValueAt(0, table.ColumnIndex("sklnok_no"))), hostile);
   const auto book = jeo.BuildTkgmA4Workbook(hostile);
   ASSERT_TRUE(book);
   std::filesystem::remove(*book);
-  EXPECT_EQ(table.RecordCount(), 1);
+  EXPECT_EQ(table.RowCount(), 1);
 
   ASSERT_FALSE(statements.empty());
   for (const std::string& sql : statements) {

@@ -11,6 +11,7 @@
 #include "reports/CellValue.hpp"
 #include "support/WorkbookReadBack.hpp"
 #include "sheets/CommonReportKeys.hpp"
+#include "sheets/JeoFormatSheet.hpp"
 
 namespace revevora::testing {
 namespace {
@@ -151,15 +152,14 @@ TEST_F(EpochExcelTest, CommandHandsTheWorkbookOverAndAMissingTemplateIsAnError) 
 }
 
 TEST_F(EpochSheetFixture, CommonReportKeysFromJeoFormatAndStaff) {
-  Table& jeo = program.Db().tbJeoFormat;
-  jeo.Append();
+  JeoFormatSheet& jeo = program.JeoFormat();
+  ASSERT_TRUE(jeo.AppendRow());
   // The table holds radians; the keys give degrees.
-  jeo.FieldByName("enlem_wgs84").SetFloat(39.92 * std::numbers::pi / 180.0);
-  jeo.FieldByName("boylam_wgs84").SetFloat(32.85 * std::numbers::pi / 180.0);
-  jeo.FieldByName("dom3").SetInteger(33);
-  jeo.FieldByName("paf100").SetString("I30");
-  jeo.FieldByName("paf50").SetString("a1");
-  jeo.Post();
+  jeo.SetValue(0, "enlem_wgs84", Value{39.92 * std::numbers::pi / 180.0});
+  jeo.SetValue(0, "boylam_wgs84", Value{32.85 * std::numbers::pi / 180.0});
+  jeo.SetValue(0, "dom3", Value{std::int64_t{33}});
+  jeo.SetValue(0, "paf100", Value{std::string("I30")});
+  jeo.SetValue(0, "paf50", Value{std::string("a1")});
   Table& staff = program.Db().tbGorevliler;
   staff.Append();
   staff.FieldByName("DUZENLEYEN").SetString("Ayşe Yılmaz");
@@ -167,7 +167,7 @@ TEST_F(EpochSheetFixture, CommonReportKeysFromJeoFormatAndStaff) {
 
   const auto key = [&](const std::string& name) {
     CellValue v;
-    EXPECT_TRUE(CommonReportKey(program.Db(), kTurkishSeparators, name, v)) << name;
+    EXPECT_TRUE(CommonReportKey(program, kTurkishSeparators, name, v)) << name;
     return v;
   };
   EXPECT_EQ(AsText(key("COGENLEM")), "39° 55' 12,00000\" ");
@@ -181,7 +181,7 @@ TEST_F(EpochSheetFixture, CommonReportKeysFromJeoFormatAndStaff) {
   EXPECT_EQ(AsText(key("DUZENLEYEN")), "Ayşe Yılmaz");
   EXPECT_EQ(AsText(key("FIRMASI")), "");
   CellValue v;
-  EXPECT_FALSE(CommonReportKey(program.Db(), kPointSeparators, "duzenleyen", v));  // exact case
+  EXPECT_FALSE(CommonReportKey(program, kPointSeparators, "duzenleyen", v));  // exact case
 }
 
 }  // namespace

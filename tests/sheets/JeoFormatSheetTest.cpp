@@ -11,16 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "data/Field.hpp"
 #include "data/Query.hpp"
-#include "data/Table.hpp"
 #include "geodesy/DisplayPattern.hpp"
 #include "sheets/CommonReportKeys.hpp"
 #include "sheets/JdfFile.hpp"
 #include "pointfiles/RefusedLines.hpp"
 #include "sheets/JeoFormatSheet.hpp"
 #include "sheets/Program.hpp"
-#include "sheets/TableReportSource.hpp"
+#include "sheets/RowsReportSource.hpp"
 #include "support/ProgramFolder.hpp"
 #include "support/ScriptedUi.hpp"
 #include "support/WorkbookReadBack.hpp"
@@ -52,7 +50,7 @@ class JeoFormatFixture : public ::testing::Test {
   }
 
   JeoFormatSheet& Sheet() { return program.JeoFormat(); }
-  Table& Jeo() { return program.Db().tbJeoFormat; }
+  const RowSource& Jeo() { return Sheet().JeoFormat(); }
 
   std::filesystem::path Write(const std::string& name, const std::string& bytes) {
     const auto path = folder / name;
@@ -64,8 +62,15 @@ class JeoFormatFixture : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  const Value& At(int row, const std::string& column) {
-    return Jeo().ValueAt(row, Jeo().FieldByName(column).Index());
+  Value At(int row, const std::string& column) {
+    return Jeo().ValueAt(row, Jeo().ColumnIndex(column));
+  }
+  std::string Display(int row, const std::string& column) {
+    return Jeo().TextAt(row, Jeo().ColumnIndex(column), true);
+  }
+  // The grid's edit of one column through the sheet's setter.
+  void Set(int row, const std::string& column, const Value& value) {
+    Sheet().SetValue(row, column, value);
   }
   double Num(int row, const std::string& column) {
     const Value& v = At(row, column);
@@ -86,14 +91,11 @@ class JeoFormatFixture : public ::testing::Test {
       text += "N" + std::to_string(i + 1) + " " + xyz + extra + "\r\n";
     }
     Sheet().ReadPointFile(Write("points.txt", text));
-    ASSERT_EQ(Jeo().RecordCount(), count);
+    ASSERT_EQ(Jeo().RowCount(), count);
   }
 
   void SetText(int row, const std::string& column, const std::string& text) {
-    Jeo().MoveTo(row);
-    Jeo().Edit();
-    Jeo().FieldByName(column).SetString(text);
-    Jeo().Post();
+    Set(row, column, Value{text});
   }
 
   test::ProgramFolder programFolder;
@@ -118,7 +120,7 @@ TEST_F(JeoFormatFixture, WordCountsDecideWhichColumnsAreFilled) {
                            "P14 " + xyz + " 0.01 0.02 0.03 2005.5 0.1 0.2 0.3 7 8 9\n" + "P15 " +
                            xyz + " 0.01 0.02 0.03 2005.5 0.1 0.2 0.3 7 8 9 10\n";
   Sheet().ReadPointFile(Write("words.txt", text));
-  ASSERT_EQ(Jeo().RecordCount(), 8);
+  ASSERT_EQ(Jeo().RowCount(), 8);
 
   struct Case {
     const char* no;
@@ -184,33 +186,32 @@ TEST_F(JeoFormatFixture, ImportDerivesAnglesZonesGridAndMapSheets) {
   }
   // Radians in the table, degrees on screen.
   EXPECT_NEAR(Num(0, "enlem_wgs84"), (39 + 55 / 60.0 + 12 / 3600.0) * kRad, 1e-10);
-  Jeo().First();
-  EXPECT_EQ(Jeo().FieldByName("boylam_wgs84").DisplayText().substr(0, 11), "32.85555555");
+  EXPECT_EQ(Display(0, "boylam_wgs84").substr(0, 11), "32.85555555");
   Sheet().SetActiveView(JeoFormatSheet::kTkgm);
-  EXPECT_EQ(Jeo().FieldByName("boylam_wgs84").DisplayText(), "32° 51' 20.00000\" ");
-  EXPECT_EQ(Jeo().FieldByName("x").DisplayText(), "4115446.9784");
+  EXPECT_EQ(Display(0, "boylam_wgs84"), "32° 51' 20.00000\" ");
+  EXPECT_EQ(Display(0, "x"), "4115446.9784");
 }
 
 TEST_F(JeoFormatFixture, ImportReplacesRowsAndLeavesTableForEmptyOrUnreadableFiles) {
   ImportPoints(3);
-  Jeo().SetFilter("dom3 = :D", {{"D", Value{std::int64_t{33}}}});
-  ASSERT_EQ(Jeo().RecordCount(), 2);
+  Sheet().SetFilter("dom3", Value{std::int64_t{33}});
+  ASSERT_EQ(Jeo().RowCount(), 2);
   // A filter left from the grids does not hide the new points.
   Sheet().ReadPointFile(Write("second.txt", std::string("S1 ") + kIzmir + "\n"));
-  EXPECT_FALSE(Jeo().Filtered());
-  ASSERT_EQ(Jeo().RecordCount(), 1);
+  EXPECT_FALSE(Sheet().Filtered());
+  ASSERT_EQ(Jeo().RowCount(), 1);
   EXPECT_EQ(Text(0, "sklnok_no"), "S1");
 
   Sheet().SaveJdf(folder / "keep.Jdf");
   const std::string label = Sheet().lblFile();
   EXPECT_THROW(Sheet().ReadPointFile(Write("empty.txt", "")), NoPointLineError);
-  EXPECT_EQ(Jeo().RecordCount(), 1);
+  EXPECT_EQ(Jeo().RowCount(), 1);
   EXPECT_EQ(Sheet().lblFile(), label);
   // A text note gives no point either: the table and its file label stay, and the
   // user reads which line was refused.
   ui.files.push_back(Write("note.txt", "Koordinatlar yarın gelecek\n").string());
   Sheet().btnJeoFileOkuClick();
-  EXPECT_EQ(Jeo().RecordCount(), 1);
+  EXPECT_EQ(Jeo().RowCount(), 1);
   EXPECT_EQ(Sheet().lblFile(), label);
   ASSERT_EQ(ui.information.size(), 1u);
   EXPECT_NE(ui.information[0].find("(1. satır): \"Koordinatlar yarın gelecek\""),
@@ -220,7 +221,7 @@ TEST_F(JeoFormatFixture, ImportReplacesRowsAndLeavesTableForEmptyOrUnreadableFil
   Sheet().btnJeoFileOkuClick();
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(ui.errors[0], "Dosya okunurken bir hata oluştu. Formatı uygun olmayabilir!");
-  EXPECT_EQ(Jeo().RecordCount(), 1);
+  EXPECT_EQ(Jeo().RowCount(), 1);
   EXPECT_EQ(ui.prompts.back(), "Nokta Koordinat ve Hız Bilgilerini oku|*.*|Tüm Dosyalar|*.*|open");
 }
 
@@ -229,11 +230,10 @@ TEST_F(JeoFormatFixture, ImportReadsNumbersWithTheLocaleSeparator) {
   Sheet().ReadPointFile(Write("comma.txt",
                               "C1 4115446,9784 2657875,9033 4071754,5839 0,01\n"
                               "P1 4115446.9784 2657875.9033 4071754.5839\n"));
-  ASSERT_EQ(Jeo().RecordCount(), 1);
+  ASSERT_EQ(Jeo().RowCount(), 1);
   EXPECT_EQ(Text(0, "sklnok_no"), "C1");
   EXPECT_DOUBLE_EQ(Num(0, "vx"), 0.01);
-  Jeo().First();
-  EXPECT_EQ(Jeo().FieldByName("boylam_wgs84").DisplayText().substr(0, 11), "32,85555555");
+  EXPECT_EQ(Display(0, "boylam_wgs84").substr(0, 11), "32,85555555");
 }
 
 TEST_F(JeoFormatFixture, PointOutsideTheMapSeriesIsDroppedAndLongNumbersCut) {
@@ -241,7 +241,7 @@ TEST_F(JeoFormatFixture, PointOutsideTheMapSeriesIsDroppedAndLongNumbersCut) {
   Sheet().ReadPointFile(
       Write("south.txt", std::string("SOUTH 4439299.9742 2882915.1117 3546446.5637\n") +
                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ " + kAnkara + "\n"));
-  ASSERT_EQ(Jeo().RecordCount(), 1);
+  ASSERT_EQ(Jeo().RowCount(), 1);
   EXPECT_EQ(Text(0, "sklnok_no"), "ABCDEFGHIJKLMNOPQRST");
 }
 
@@ -253,24 +253,17 @@ TEST_F(JeoFormatFixture, FieldRulesRecomputeTheirColumnsOnly) {
   const double lat = Num(0, "enlem_wgs84");
 
   // Another zone: grid from X, Y, Z for that meridian; angles and sheets stay.
-  Jeo().First();
-  Jeo().Edit();
-  Jeo().FieldByName("dom3").SetInteger(30);
-  Jeo().Post();
+  Set(0, "dom3", Value{std::int64_t{30}});
   EXPECT_NE(Num(0, "saga3_wgs84"), east33);
   EXPECT_GT(Num(0, "saga3_wgs84"), 700000.0);  // 2°51' east of 30°
   EXPECT_NE(Num(0, "yu3_wgs84"), north33);
   EXPECT_DOUBLE_EQ(Num(0, "enlem_wgs84"), lat);
   EXPECT_EQ(Text(0, "pafta5000"), "I29-b-08-d");
-  Jeo().Edit();
-  Jeo().FieldByName("dom3").SetInteger(33);
-  Jeo().Post();
+  Set(0, "dom3", Value{std::int64_t{33}});
   EXPECT_NEAR(Num(0, "saga3_wgs84"), east33, 1e-6);
 
   // A new latitude: its parts follow, the map sheets wait for the command.
-  Jeo().Edit();
-  Jeo().FieldByName("enlem_wgs84").SetFloat((40 + 20.5 / 60) * kRad);
-  Jeo().Post();
+  Set(0, "enlem_wgs84", Value{(40 + 20.5 / 60) * kRad});
   EXPECT_EQ(std::llround(Num(0, "enlder_wgs84")), 40);
   EXPECT_EQ(std::llround(Num(0, "enldak_wgs84")), 20);
   EXPECT_EQ(Text(0, "paf100"), "I29");
@@ -279,24 +272,17 @@ TEST_F(JeoFormatFixture, FieldRulesRecomputeTheirColumnsOnly) {
   EXPECT_EQ(Text(0, "pafta25000"), "H29-b4");
 
   // paf50 typed while paf25 is empty leaves the 1:25000 name as it was.
-  Jeo().Edit();
-  Jeo().FieldByName("paf25").Clear();
-  Jeo().FieldByName("paf50").SetString("a");
-  Jeo().Post();
+  Set(0, "paf25", Value{});
+  Set(0, "paf50", Value{std::string("a")});
   EXPECT_EQ(Text(0, "pafta25000"), "H29-b4");
-  Jeo().Edit();
-  Jeo().FieldByName("paf25").SetString("2");
-  Jeo().Post();
+  Set(0, "paf25", Value{std::string("2")});
   EXPECT_EQ(Text(0, "pafta25000"), "H29-a2");
 }
 
 TEST_F(JeoFormatFixture, MapSheetCommandRefusesAPointOutsideTheSeriesAndChangesNothing) {
   ImportPoints(2);
   SetText(0, "paf100", "X1");
-  Jeo().MoveTo(1);
-  Jeo().Edit();
-  Jeo().FieldByName("enlem_wgs84").SetFloat(34.5 * kRad);  // south of the series
-  Jeo().Post();
+  Set(1, "enlem_wgs84", Value{34.5 * kRad});  // south of the series
   try {
     Sheet().actPaftalariHesaplaExecute();
     FAIL() << "no error";
@@ -306,7 +292,7 @@ TEST_F(JeoFormatFixture, MapSheetCommandRefusesAPointOutsideTheSeriesAndChangesN
         << e.what();
   }
   EXPECT_EQ(Text(0, "paf100"), "X1");
-  EXPECT_FALSE(Sheet().actPaftalariHesaplaUpdate() && Jeo().State() != TableState::Browse);
+  EXPECT_FALSE(Sheet().actPaftalariHesaplaUpdate() && Sheet().NewRowPending());
 }
 
 // --- Forms -----------------------------------------------------------------------------
@@ -359,11 +345,13 @@ TEST_F(JeoFormatFixture, CommonKeysOfAReportOverJeoFormatReadTheRecordBeingFille
   ImportPoints(3);
   SetText(1, "proje_adi", "KUZEY");
   SetText(1, "paf250", "NJ 36-5");
-  Jeo().First();  // the cursor stays on the first row throughout
-  TableReportSource source(Jeo());
+  Sheet().SetCurrentRow(0);  // the current row stays on the first row throughout
+  RowsReportSource source(Sheet().JeoFormat());
   const auto key = [&](const std::string& name) {
     CellValue v;
-    EXPECT_TRUE(CommonReportKey(program.Db(), kPointSeparators, name, v, source)) << name;
+    const JeoFormatRow* record =
+        source.CurrentRow() < Jeo().RowCount() ? &Sheet().ShownRow(source.CurrentRow()) : nullptr;
+    EXPECT_TRUE(CommonReportKey(program, kPointSeparators, name, v, record)) << name;
     return v;
   };
   struct Row {
@@ -384,7 +372,7 @@ TEST_F(JeoFormatFixture, CommonKeysOfAReportOverJeoFormatReadTheRecordBeingFille
     EXPECT_NEAR(std::get<double>(key("enlemwgs84")), r.enlem, 1e-8);
     source.Next();
   }
-  EXPECT_EQ(Jeo().RecNo(), 0);
+  EXPECT_EQ(Sheet().CurrentRow(), 0);
 }
 
 TEST_F(JeoFormatFixture, TwentyFivePointsGiveThreeTkgmA4PagesAndTheFilterGoesAfterwards) {
@@ -437,8 +425,8 @@ TEST_F(JeoFormatFixture, TwentyFivePointsGiveThreeTkgmA4PagesAndTheFilterGoesAft
   EXPECT_EQ(Sheet().Sheet50List(), (std::vector<std::string>{"H30-c", "I29-b", "L18-d"}));
   const auto izmir = Sheet().BuildTkgmA4Workbook(std::string("L18-d"));
   ASSERT_TRUE(izmir);
-  EXPECT_FALSE(Jeo().Filtered());
-  EXPECT_EQ(Jeo().RecordCount(), 25);
+  EXPECT_FALSE(Sheet().Filtered());
+  EXPECT_EQ(Jeo().RowCount(), 25);
   const auto one = test::ReadWorkbook(*izmir);
   std::filesystem::remove(*izmir);
   ASSERT_EQ(one.sheets, (std::vector<std::string>{"ITRF-Sayfa1"}));
@@ -453,7 +441,7 @@ TEST_F(JeoFormatFixture, TwentyFivePointsGiveThreeTkgmA4PagesAndTheFilterGoesAft
   const auto empty = test::ReadWorkbook(*none);
   std::filesystem::remove(*none);
   EXPECT_FALSE(empty.Has("ITRF-Sayfa1", "A13"));
-  EXPECT_EQ(Jeo().RecordCount(), 25);
+  EXPECT_EQ(Jeo().RowCount(), 25);
 }
 
 TEST_F(JeoFormatFixture, MissingTkgmA4TemplateIsReported) {
@@ -481,13 +469,12 @@ TEST_F(JeoFormatFixture, StaffNamesAreStoredWhenABoxIsLeft) {
 // --- Geodetic-format files ------------------------------------------------------------
 
 TEST_F(JeoFormatFixture, JdfLineIsWrittenAsTheFormatSaysAndRoundTrips) {
-  Jeo().Append();
-  Jeo().FieldByName("sklnok_no").SetString("N1");
-  Jeo().FieldByName("proje_adi").SetString("O'Neil");
-  Jeo().FieldByName("x").SetFloat(4208830.123456789);
-  Jeo().FieldByName("bas_epoğu").SetFloat(2005.0);
-  Jeo().FieldByName("k").SetString("ğüşiöçĞÜŞİÖÇ");
-  Jeo().Post();
+  ASSERT_TRUE(Sheet().AppendRow());
+  Set(0, "sklnok_no", Value{std::string("N1")});
+  Set(0, "proje_adi", Value{std::string("O'Neil")});
+  Set(0, "x", Value{4208830.123456789});
+  Set(0, "bas_epoğu", Value{2005.0});
+  Set(0, "k", Value{std::string("ğüşiöçĞÜŞİÖÇ")});
   const auto file = folder / "one.Jdf";
   Sheet().SaveJdf(file);
   const std::string bytes = Slurp(file);
@@ -503,10 +490,10 @@ TEST_F(JeoFormatFixture, JdfLineIsWrittenAsTheFormatSaysAndRoundTrips) {
   EXPECT_EQ(bytes.substr(bytes.size() - 6), ");\r\n\r\n");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2);
 
-  Jeo().EmptyTable();
-  Jeo().Refresh();
+  Sheet().LoadJdf(Write("empty.Jdf", ""));
+  ASSERT_EQ(Jeo().RowCount(), 0);
   Sheet().LoadJdf(file);
-  ASSERT_EQ(Jeo().RecordCount(), 1);
+  ASSERT_EQ(Jeo().RowCount(), 1);
   EXPECT_EQ(Text(0, "proje_adi"), "O'Neil");
   EXPECT_EQ(Text(0, "k"), "ğüşiöçĞÜŞİÖÇ");
   EXPECT_DOUBLE_EQ(Num(0, "x"), 4208830.12345679);
@@ -519,19 +506,18 @@ TEST_F(JeoFormatFixture, JdfLineIsWrittenAsTheFormatSaysAndRoundTrips) {
 }
 
 TEST_F(JeoFormatFixture, JdfTextOutsideWindows1254IsWrittenInUtf8AndLosesNothing) {
-  Jeo().Append();
-  Jeo().FieldByName("sklnok_no").SetString("Ω1");
-  Jeo().FieldByName("proje_adi").SetString("Öğe → Ω");
-  Jeo().Post();
+  ASSERT_TRUE(Sheet().AppendRow());
+  Set(0, "sklnok_no", Value{std::string("Ω1")});
+  Set(0, "proje_adi", Value{std::string("Öğe → Ω")});
   const auto file = folder / "utf8.Jdf";
   Sheet().SaveJdf(file);
   const std::string bytes = Slurp(file);
   EXPECT_NE(bytes.find("bas_epoğu"), std::string::npos);  // UTF-8, whole
   EXPECT_NE(bytes.find("'Öğe → Ω'"), std::string::npos);
-  Jeo().EmptyTable();
-  Jeo().Refresh();
+  Sheet().LoadJdf(Write("empty.Jdf", ""));
+  ASSERT_EQ(Jeo().RowCount(), 0);
   Sheet().LoadJdf(file);
-  ASSERT_EQ(Jeo().RecordCount(), 1);
+  ASSERT_EQ(Jeo().RowCount(), 1);
   EXPECT_EQ(Text(0, "sklnok_no"), "Ω1");
   EXPECT_EQ(Text(0, "proje_adi"), "Öğe → Ω");
   Sheet().SaveJdf(folder / "again.Jdf");
@@ -552,16 +538,16 @@ TEST_F(JeoFormatFixture, JdfKeepsPointsUnderACommaLocaleAndAcrossARestart) {
   std::vector<std::vector<Value>> before;
   for (int row = 0; row < 4; ++row) {
     before.emplace_back();
-    for (int c = 0; c < Jeo().FieldCount(); ++c) before.back().push_back(Jeo().ValueAt(row, c));
+    for (int c = 0; c < Jeo().ColumnCount(); ++c) before.back().push_back(Jeo().ValueAt(row, c));
   }
   test::ScriptedUi ui2;
   auto restarted = std::make_unique<Program>(ui2);
   Start(*restarted);
   restarted->SetSeparators(kTurkishSeparators);
-  Table& jeo = restarted->Db().tbJeoFormat;
-  ASSERT_EQ(jeo.RecordCount(), 0);
+  const RowSource& jeo = restarted->JeoFormat().JeoFormat();
+  ASSERT_EQ(jeo.RowCount(), 0);
   restarted->JeoFormat().LoadJdf(file);
-  ASSERT_EQ(jeo.RecordCount(), 4);
+  ASSERT_EQ(jeo.RowCount(), 4);
   // The file carries 15 significant digits: computed values come back to those.
   const auto same = [](const Value& a, const Value& b) {
     if (std::holds_alternative<double>(a) && std::holds_alternative<double>(b))
@@ -569,10 +555,11 @@ TEST_F(JeoFormatFixture, JdfKeepsPointsUnderACommaLocaleAndAcrossARestart) {
     return a == b;
   };
   for (int row = 0; row < 4; ++row)
-    for (int c = 0; c < jeo.FieldCount(); ++c)
-      EXPECT_TRUE(same(jeo.ValueAt(row, c), before[row][c])) << row << " " << jeo.Fields(c).Name();
-  EXPECT_DOUBLE_EQ(ValueAsFloat(jeo.ValueAt(0, jeo.FieldByName("x").Index())), 4115446.9784);
-  EXPECT_EQ(jeo.FieldByName("vx").DisplayText(), "0,0100");
+    for (int c = 0; c < jeo.ColumnCount(); ++c)
+      EXPECT_TRUE(same(jeo.ValueAt(row, c), before[row][c])) << row << " " << jeo.ColumnAt(c).name;
+  EXPECT_DOUBLE_EQ(ValueAsFloat(jeo.ValueAt(0, jeo.ColumnIndex("x"))), 4115446.9784);
+  EXPECT_EQ(restarted->JeoFormat().CurrentRow(), 0);
+  EXPECT_EQ(jeo.TextAt(0, jeo.ColumnIndex("vx"), true), "0,0100");
 }
 
 TEST_F(JeoFormatFixture, JdfHoldingOtherSqlIsRefusedAndChangesNothing) {
@@ -626,7 +613,7 @@ TEST_F(JeoFormatFixture, JdfHoldingOtherSqlIsRefusedAndChangesNothing) {
       EXPECT_NE(what.find(c.says), std::string::npos) << what;
       EXPECT_EQ(what.find_first_of("\x1b\x07"), std::string::npos) << what;
     }
-    ASSERT_EQ(Jeo().RecordCount(), 2);
+    ASSERT_EQ(Jeo().RowCount(), 2);
     EXPECT_EQ(Text(0, "sklnok_no"), "N1");
   }
   EXPECT_TRUE(program.Db().db.TableExists("jeoFormat"));
@@ -638,7 +625,7 @@ TEST_F(JeoFormatFixture, JdfAcceptsTheStatementsInAnyLayoutAndFillsUnnamedColumn
                           "insert into JEOFORMAT\n(SKLNOK_NO,x ,dom3)\tVALUES ( 'B' ,-1.5E+2,33 ) ;"
                           "\n\n INSERT INTO jeoFormat (sklnok_no) values ('C');");
   Sheet().LoadJdf(file);
-  ASSERT_EQ(Jeo().RecordCount(), 2);
+  ASSERT_EQ(Jeo().RowCount(), 2);
   EXPECT_EQ(Text(0, "sklnok_no"), "B");
   EXPECT_DOUBLE_EQ(Num(0, "x"), -150.0);
   EXPECT_EQ(std::llround(Num(0, "dom3")), 33);
@@ -646,16 +633,69 @@ TEST_F(JeoFormatFixture, JdfAcceptsTheStatementsInAnyLayoutAndFillsUnnamedColumn
   EXPECT_EQ(Text(1, "sklnok_no"), "C");
 }
 
+// A text column keeps an empty text apart from no value, and an INTEGER column a
+// file's fraction: both come back from a save as the file gave them.
+TEST_F(JeoFormatFixture, JdfKeepsEmptyTextsAndFractionsOfIntegerColumns) {
+  Sheet().LoadJdf(Write("kinds.Jdf",
+                        "INSERT INTO jeoFormat (sklnok_no, proje_adi, dom3, enlder_wgs84) "
+                        "values ('A', '', 12.5, 7.0);\r\n"));
+  ASSERT_EQ(Jeo().RowCount(), 1);
+  const auto check = [&] {
+    EXPECT_EQ(At(0, "proje_adi"), Value{std::string()});
+    EXPECT_TRUE(Null(0, "sklnok_adi"));
+    EXPECT_EQ(At(0, "dom3"), Value{12.5});
+    EXPECT_EQ(At(0, "enlder_wgs84"), Value{std::int64_t{7}});
+  };
+  check();
+  Sheet().SaveJdf(folder / "kinds-saved.Jdf");
+  const std::string bytes = Slurp(folder / "kinds-saved.Jdf");
+  EXPECT_NE(bytes.find("values ('A', '', NULL, "), std::string::npos);
+  Sheet().LoadJdf(folder / "kinds-saved.Jdf");
+  check();
+  Sheet().SaveJdf(folder / "kinds-again.Jdf");
+  EXPECT_EQ(Slurp(folder / "kinds-again.Jdf"), bytes);
+}
+
+// A row appended to fill in is kept once a value is set in it and never stored
+// empty; under a filter, a grid edit reaches the row the grid shows.
+TEST_F(JeoFormatFixture, NewRowsAreKeptOnlyWhenFilledAndFilteredEditsReachTheirRow) {
+  ImportPoints(3);
+  ASSERT_TRUE(Sheet().AppendRow());
+  EXPECT_FALSE(Sheet().AppendRow());  // one waits already
+  EXPECT_EQ(Jeo().RowCount(), 4);
+  Sheet().SetCurrentRow(0);  // left empty
+  EXPECT_EQ(Jeo().RowCount(), 3);
+  EXPECT_FALSE(Sheet().NewRowPending());
+  ASSERT_TRUE(Sheet().AppendRow());
+  Sheet().SaveJdf(folder / "three.Jdf");
+  EXPECT_EQ(Jeo().RowCount(), 3);
+  ASSERT_TRUE(Sheet().AppendRow());
+  Sheet().JeoFormat().SetTextAt(3, Jeo().ColumnIndex("sklnok_no"), "N4");
+  Sheet().SetCurrentRow(0);
+  ASSERT_EQ(Jeo().RowCount(), 4);
+  EXPECT_EQ(Text(3, "sklnok_no"), "N4");
+
+  Sheet().SetFilter("dom3", Value{std::int64_t{27}});
+  ASSERT_EQ(Jeo().RowCount(), 1);
+  Sheet().JeoFormat().SetTextAt(0, Jeo().ColumnIndex("proje_adi"), "BATI");
+  EXPECT_THROW(Sheet().JeoFormat().SetTextAt(0, Jeo().ColumnIndex("x"), "abc"), Error);
+  Sheet().ClearFilter();
+  EXPECT_EQ(Text(2, "proje_adi"), "BATI");
+  EXPECT_DOUBLE_EQ(Num(2, "x"), 4470911.6331);
+  EXPECT_TRUE(Null(0, "proje_adi"));
+}
+
 TEST_F(JeoFormatFixture, SaveAndLoadAskTheirFilesAndFollowTheirRules) {
   EXPECT_FALSE(Sheet().actSaveJeoFormatUpdate());
   EXPECT_TRUE(Sheet().actLoadJeoFormatUpdate());
   ImportPoints(1);
   EXPECT_TRUE(Sheet().actSaveJeoFormatUpdate());
-  Jeo().Edit();
+  // A new row waiting to be filled in.
+  ASSERT_TRUE(Sheet().AppendRow());
   EXPECT_FALSE(Sheet().actSaveJeoFormatUpdate());
   EXPECT_FALSE(Sheet().actLoadJeoFormatUpdate());
   EXPECT_FALSE(Sheet().btnPrintReportEnabled());
-  Jeo().Cancel();
+  ASSERT_TRUE(Sheet().CancelNewRow());
 
   const auto file = folder / "asked.Jdf";
   ui.files.push_back(file.string());
@@ -666,7 +706,7 @@ TEST_F(JeoFormatFixture, SaveAndLoadAskTheirFilesAndFollowTheirRules) {
   Sheet().actLoadJeoFormatExecute();
   EXPECT_EQ(ui.prompts.back(),
             "Jeodezik Format Dosyası Oku|*.Jdf|Jeodezik Format Dosyası (*.Jdf)|*.Jdf|open");
-  EXPECT_EQ(Jeo().RecordCount(), 1);
+  EXPECT_EQ(Jeo().RowCount(), 1);
 
   // A save into a folder that is not there reports and leaves nothing behind.
   ui.files.push_back((folder / "nofolder" / "x.Jdf").string());
