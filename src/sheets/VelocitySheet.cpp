@@ -816,6 +816,51 @@ bool VelocitySheet::actShowGrafikFrmUpdate() const {
   return (tutga.Active() && !tutga.IsEmpty()) || (yeni.Active() && !yeni.IsEmpty());
 }
 
+namespace {
+
+std::vector<PlotSourcePoint> PlotPointsOf(Table& table, const char* numberName) {
+  std::vector<PlotSourcePoint> points;
+  if (!table.Active()) return points;
+  const int id = table.FieldByName("ID").Index(), sec = table.FieldByName("SEC").Index(),
+            no = table.FieldByName(numberName).Index(), north = table.FieldByName("GridX").Index(),
+            east = table.FieldByName("GridY").Index();
+  const auto number = [&](int row, int column) -> std::optional<double> {
+    const Value& v = table.ValueAt(row, column);
+    if (IsNullValue(v)) return std::nullopt;
+    return ValueAsFloat(v);
+  };
+  points.reserve(static_cast<std::size_t>(table.RecordCount()));
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    PlotSourcePoint& p = points.emplace_back();
+    p.id = ValueAsInteger(table.ValueAt(row, id));
+    p.selected = IsTrue(table.ValueAt(row, sec));
+    p.number = ValueAsString(table.ValueAt(row, no));
+    p.north = number(row, north);
+    p.east = number(row, east);
+  }
+  return points;
+}
+
+}  // namespace
+
+std::vector<PlotSourcePoint> VelocitySheet::ReferencePlotPoints() const {
+  return PlotPointsOf(Tutga(), "NO");
+}
+
+std::vector<PlotSourcePoint> VelocitySheet::NewPlotPoints() const {
+  return PlotPointsOf(YeniNokta(), "NokNo");
+}
+
+void VelocitySheet::FlipPlotSelection(bool reference, int row) {
+  Table& table = reference ? Tutga() : YeniNokta();
+  if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Cancel();
+  table.MoveTo(row);
+  table.Edit();
+  Field& sec = table.FieldByName("SEC");
+  sec.SetBoolean(!sec.AsBoolean());
+  table.Post();
+}
+
 void VelocitySheet::actShowGrafikFrmExecute() {
   // Without a plot window (the command-line tool) there is nothing to show. The
   // button waits for a zone (actShowGrafikFrmUpdate); the reads toggle the window

@@ -21,6 +21,7 @@
 #include "common/Separators.hpp"
 #include "estimation/CrossValidation.hpp"
 #include "estimation/Estimators.hpp"
+#include "plot/PlotPointSource.hpp"
 #include "sheets/Rows.hpp"
 #include "sheets/SheetObserver.hpp"
 #include "sheets/UserInterface.hpp"
@@ -46,7 +47,7 @@ struct SonucRow {
   std::optional<TPointStanding> standing;
 };
 
-class VelocitySheet {
+class VelocitySheet : public PlotPointSource {
  public:
   // Texts of the sheet.
   static constexpr const char* kCaption = "Hız Kestirimi";
@@ -89,7 +90,7 @@ class VelocitySheet {
   // Binds the sheet to its tables (display formats, SEC false for every new row).
   // The tables need not be open yet. `program` and `ui` must outlive the sheet.
   VelocitySheet(Program& program, UserInterface& ui);
-  ~VelocitySheet();
+  ~VelocitySheet() override;
   VelocitySheet(const VelocitySheet&) = delete;
   VelocitySheet& operator=(const VelocitySheet&) = delete;
 
@@ -276,6 +277,11 @@ class VelocitySheet {
 
   // --- Plot -------------------------------------------------------------------------
   bool actShowGrafikFrmUpdate() const;
+  // The points the plot draws: TUTGA's and YENINOKTA's rows (GridX north, GridY
+  // east); a flip from the plot is stored at once.
+  std::vector<PlotSourcePoint> ReferencePlotPoints() const override;
+  std::vector<PlotSourcePoint> NewPlotPoints() const override;
+  void FlipPlotSelection(bool reference, int row) override;
   void actShowGrafikFrmExecute();
 
  private:
