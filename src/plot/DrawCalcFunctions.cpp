@@ -39,8 +39,7 @@ double MinNonZero(double a, double b) {
   return a < b ? a : b;
 }
 
-TPlotExtents GetPlotExtents(Database& db, int mode) {
-  (void)mode;
+TPlotExtents HelmertExtents(Database& db) {
   return TableExtents(db, "X1", "Y1", "HELMERT2D");
 }
 
@@ -88,8 +87,7 @@ TPlotExtents PointExtents(const std::vector<PlotSourcePoint>& references,
           MaxNonZero(first.maxEast, second.maxEast), MinNonZero(first.minEast, second.minEast)};
 }
 
-bool OpenPlotPoints(Query& query, int mode) {
-  (void)mode;
+bool OpenHelmertPoints(Query& query) {
   query.SetSQL("Select ID, SEC,NOKNO [NO], X1 GRIDX, Y1 GRIDY,2 TIP FROM MEMORY HELMERT2D");
   query.Open();
   return !query.IsEmpty();

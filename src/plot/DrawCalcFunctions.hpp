@@ -26,15 +26,16 @@ double MinNonZero(double a, double b);
 
 // The smallest and largest northing and easting of the plotted points of mode 2;
 // a table without rows counts as zeros.
-TPlotExtents GetPlotExtents(Database& db, int mode);
+TPlotExtents HelmertExtents(Database& db);
 // The same over the points of mode 1 (a list without grid coordinates counts as
-// zeros), the two lists combined as GetPlotExtents combines its tables.
+// zeros), each bound taken from the list that has one, both compared when both do
+// (MaxNonZero, MinNonZero).
 TPlotExtents PointExtents(const std::vector<PlotSourcePoint>& references,
                           const std::vector<PlotSourcePoint>& newPoints);
 
 // Opens `query` on the points of mode 2: ID, SEC, NO, GRIDX, GRIDY, TIP (2).
 // True when it has rows.
-bool OpenPlotPoints(Query& query, int mode);
+bool OpenHelmertPoints(Query& query);
 // The points of mode 1 with a northing (references TIP 1, new points TIP 2), in
 // the order of (ID, SEC, NO, GRIDX, GRIDY, TIP): the references and new points of
 // the same row number stand together. An easting left empty counts as 0.

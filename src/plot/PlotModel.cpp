@@ -163,7 +163,7 @@ void PlotModel::Hide() {
 void PlotModel::FitToExtents() {
   const TPlotExtents x = mode_ == 1 ? PointExtents(points_.ReferencePlotPoints(),
                                                    points_.NewPlotPoints())
-                                    : GetPlotExtents(Db(), mode_);
+                                    : HelmertExtents(Db());
   const double e = DrawExtent();
   const double a = std::fabs(x.maxNorth - x.minNorth);
   const double b = std::fabs(x.maxEast - x.minEast);
@@ -244,7 +244,7 @@ std::vector<TPlotPoint> PlotModel::PlotPoints() const {
   if (mode_ == 1) return MergedPlotPoints(points_.ReferencePlotPoints(), points_.NewPlotPoints());
   Query q(Db(), "MEMORY");
   std::vector<TPlotPoint> points;
-  if (!OpenPlotPoints(q, mode_)) return points;
+  if (!OpenHelmertPoints(q)) return points;
   points.reserve(static_cast<std::size_t>(q.RecordCount()));
   for (q.First(); !q.Eof(); q.Next()) {
     TPlotPoint p;

@@ -69,7 +69,7 @@ struct TPlotScene {
   std::vector<Label> labels;  // label i belongs to symbol i
 };
 
-// A plotted point of the point query.
+// A plotted point.
 struct TPlotPoint {
   long long id = 0;
   bool selected = false;
@@ -105,8 +105,9 @@ class PlotModel {
   // The labels' font height: legible at the usual 96 dpi (10 pixels).
   static constexpr double kLabelFontMm = 2.65;
 
-  // `db`, its tables and `points` (the points of mode 1) must outlive the model. `dpiX`, `dpiY`: pixels per inch of
-  // the display; `imagePx` the side of the square image.
+  // `db`, its tables and `points` (the points of mode 1) must outlive the model.
+  // `dpiX`, `dpiY`: pixels per inch of the display; `imagePx` the side of the
+  // square image.
   PlotModel(ProgramDatabase& db, PlotPointSource& points, int mode, double dpiX = 96,
             double dpiY = 96, int imagePx = 500);
 
@@ -161,7 +162,7 @@ class PlotModel {
   void ApplyZoomWindow(double x1, double y1, double x2, double y2);
 
   // --- The drawing ------------------------------------------------------------------
-  // The points as the point query gives them.
+  // The points in drawing order.
   std::vector<TPlotPoint> PlotPoints() const;
   // Mode 1: the closed outline of the selected reference points (2 to 7 of them).
   std::vector<TOutlineSegment> BuildReferenceOutline() const;

@@ -492,9 +492,10 @@ bool VelocitySheet::puHizKestirNoktaPopup() const {
   return table.Active() && !table.IsEmpty();
 }
 
-void VelocitySheet::miCheckAllClick(int tag) { CheckAllRows(YeniNokta(), tag); }
+void VelocitySheet::miCheckAllClick(int tag) { CheckAllRows(kNewPoints, tag); }
 
-void VelocitySheet::CheckAllRows(Table& table, int tag) {
+void VelocitySheet::CheckAllRows(PointList which, int tag) {
+  Table& table = which == kReferencePoints ? Tutga() : YeniNokta();
   if (tag < kCheckAll || tag > kReverseAll) throw RangeError("Böyle bir menü öğesi yok");
   if (!table.Active() || table.IsEmpty()) return;
   PostPending(table);
@@ -511,7 +512,8 @@ void VelocitySheet::CheckAllRows(Table& table, int tag) {
   table.GotoBookmark(bookmark);
 }
 
-void VelocitySheet::SetSelected(Table& table, int row, bool selected) {
+void VelocitySheet::SetSelected(PointList which, int row, bool selected) {
+  Table& table = which == kReferencePoints ? Tutga() : YeniNokta();
   PostPending(table);
   table.MoveTo(row);
   table.Edit();
@@ -519,9 +521,10 @@ void VelocitySheet::SetSelected(Table& table, int row, bool selected) {
   table.Post();
 }
 
-int VelocitySheet::CountSelected(const Table& table) {
+int VelocitySheet::CountSelected(PointList which) const {
+  Table& table = which == kReferencePoints ? Tutga() : YeniNokta();
   if (!table.Active()) return 0;
-  const int sec = const_cast<Table&>(table).FieldByName("SEC").Index();
+  const int sec = table.FieldByName("SEC").Index();
   int count = 0;
   for (int row = 0; row < table.RecordCount(); ++row)
     if (IsTrue(table.ValueAt(row, sec))) ++count;
@@ -544,7 +547,7 @@ std::optional<std::string> VelocitySheet::AmbiguousTutgaSelection() const {
 // --- The run -------------------------------------------------------------------------
 
 bool VelocitySheet::actNoktaKestirUpdate() const {
-  return CountSelected(Tutga()) >= 3 && CountSelected(YeniNokta()) >= 1;
+  return CountSelected(kReferencePoints) >= 3 && CountSelected(kNewPoints) >= 1;
 }
 
 void VelocitySheet::CreateEstimationMatrices() { revevora::CreateEstimationMatrices(polynomial_); }

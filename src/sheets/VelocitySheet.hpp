@@ -84,6 +84,9 @@ class VelocitySheet : public PlotPointSource {
       "%s numarası birden çok işaretli TUTGA noktasında var; raporda hangisinin kullanıldığı "
       "ayırt edilemez. Bu noktalardan yalnız birini işaretleyin!";
 
+  // The sheet's two point tables, as the selection calls name them.
+  enum PointList { kReferencePoints = 0, kNewPoints = 1 };
+
   // The check-all menu of the new-point grid, by the items' tags.
   enum CheckAll { kCheckAll = 0, kUncheckAll = 1, kReverseAll = 2 };
 
@@ -183,11 +186,11 @@ class VelocitySheet : public PlotPointSource {
   // One of CheckAll on every YENINOKTA row. RangeError for another tag.
   void miCheckAllClick(int tag);
   // The same on every row of TUTGA or YENINOKTA (the reference grid's menu).
-  void CheckAllRows(Table& table, int tag);
-  // Sets SEC of the rows (0-based) of TUTGA or YENINOKTA, stored at once.
-  void SetSelected(Table& table, int row, bool selected);
+  void CheckAllRows(PointList which, int tag);
+  // Sets SEC of the row (0-based) of TUTGA or YENINOKTA, stored at once.
+  void SetSelected(PointList which, int row, bool selected);
   // The number of selected rows.
-  static int CountSelected(const Table& table);
+  int CountSelected(PointList which) const;
   // A number that two or more selected TUTGA rows share, if any: a run from such a
   // selection could not say in its report which point it used, so it is refused.
   std::optional<std::string> AmbiguousTutgaSelection() const;
