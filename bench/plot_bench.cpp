@@ -14,6 +14,7 @@
 #include "data/Table.hpp"
 #include "plot/PlotModel.hpp"
 #include "sheets/Program.hpp"
+#include "sheets/VelocitySheet.hpp"
 #ifdef REVEVORA_BENCH_PAINT
 #include <QGuiApplication>
 
@@ -51,7 +52,7 @@ struct Plot {
       t.FieldByName("SEC").SetBoolean(selected);
       t.Post();
     }
-    model = std::make_unique<PlotModel>(db, 1, 96, 96, 500);
+    model = std::make_unique<PlotModel>(db, program.Velocity(), 1, 96, 96, 500);
     model->Show();
   }
 };

@@ -60,7 +60,7 @@ struct Sheet {
     std::filesystem::remove(points);
     sheet->miCheckAllClick(VelocitySheet::kCheckAll);
     Table& t = program.Db().tbTutga;
-    for (int row = 0; row < t.RecordCount(); ++row) sheet->SetSelected(t, row, true);
+    for (int row = 0; row < t.RecordCount(); ++row) sheet->SetSelected(VelocitySheet::kReferencePoints, row, true);
     sheet->SetTutgaRefEpok(2005.0);
     sheet->SetOlcuEpok(2010.0);
   }

@@ -100,13 +100,14 @@ void TPlotImage::wheelEvent(QWheelEvent* e) {
 
 // --- The window ----------------------------------------------------------------------
 
-TfrmGrafik::TfrmGrafik(ProgramDatabase& db, UserInterface& ui, QWidget* parent)
-    : QWidget(parent), db_(db), ui_(ui) {
+TfrmGrafik::TfrmGrafik(ProgramDatabase& db, PlotPointSource& points, UserInterface& ui,
+                       QWidget* parent)
+    : QWidget(parent), db_(db), points_(points), ui_(ui) {
   setObjectName(QStringLiteral("frmGrafik"));
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double dpiX = screen ? screen->logicalDotsPerInchX() : 96;
   const double dpiY = screen ? screen->logicalDotsPerInchY() : 96;
-  model_ = std::make_unique<PlotModel>(db_, 1, dpiX, dpiY, kImagePx);
+  model_ = std::make_unique<PlotModel>(db_, points_, 1, dpiX, dpiY, kImagePx);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -50,7 +50,8 @@ class TfrmGrafik : public QWidget, private TableListener {
   static constexpr const char* kCaption2 = "Helmert 2D Dönüşüm";
 
   // `db` and `ui` must outlive the window.
-  TfrmGrafik(ProgramDatabase& db, UserInterface& ui, QWidget* parent = nullptr);
+  TfrmGrafik(ProgramDatabase& db, PlotPointSource& points, UserInterface& ui,
+             QWidget* parent = nullptr);
   ~TfrmGrafik() override;
 
   // Mode 1: a window of its own, shown when TUTGA or YENINOKTA has rows. Mode 2:
@@ -114,6 +115,7 @@ class TfrmGrafik : public QWidget, private TableListener {
   void StateChanged(Table&) override {}
 
   ProgramDatabase& db_;
+  PlotPointSource& points_;
   UserInterface& ui_;
   std::unique_ptr<PlotModel> model_;
   TPlotPainter painter_;

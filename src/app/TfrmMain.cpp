@@ -92,7 +92,7 @@ TfrmMain::TfrmMain(std::filesystem::path programFolder, UserInterface* ui, QWidg
 }
 
 void TfrmMain::CreatePlotWindow() {
-  auto* grafik = new TfrmGrafik(program_->Db(), *ui_);
+  auto* grafik = new TfrmGrafik(program_->Db(), program_->Velocity(), *ui_);
   grafik->Beside = this;
   frmGrafik = grafik;
   SetPlotMode = [this, grafik](int mode) { grafik->SetPlotMode(mode, shDonusum->pnlGrafik); };

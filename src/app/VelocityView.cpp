@@ -282,7 +282,7 @@ QWidget* VelocityView::BuildReferences() {
     QAction* item = puTutga->addAction(puHizKestirNokta->actions().at(tag)->text());
     item->setObjectName(QStringLiteral("miTutga") + puHizKestirNokta->actions().at(tag)->objectName().mid(2));
     connect(item, &QAction::triggered, this,
-            [this, tag] { Guarded([&] { sheet_.CheckAllRows(sheet_.Tutga(), tag); }); });
+            [this, tag] { Guarded([&] { sheet_.CheckAllRows(VelocitySheet::kReferencePoints, tag); }); });
   }
   connect(puTutga, &QMenu::aboutToShow, this, [this] {
     const bool enabled = sheet_.Tutga().Active() && !sheet_.Tutga().IsEmpty();

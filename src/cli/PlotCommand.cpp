@@ -252,7 +252,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   // The same millimetres as the window on a 96-dpi display, on an image of the
   // size asked for: a larger image is the same drawing, finer.
   const double dpi = 96.0 * o.size / 500.0;
-  PlotModel model(program.Db(), o.mode, dpi, dpi, o.size);
+  PlotModel model(program.Db(), program.Velocity(), o.mode, dpi, dpi, o.size);
   if (!model.Show())
     throw Refused("Çizilecek nokta yok: dosyalarda koordinatı olan nokta bulunamadı");
   const TPlotScene scene = model.DrawPlot();

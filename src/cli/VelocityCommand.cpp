@@ -183,8 +183,9 @@ Options Parse(const std::vector<std::string>& args) {
 // be found, and in one row only: a table keeps `width` characters of a number, so
 // two points may answer to one name, and a run from such a choice would use a point
 // nobody chose.
-void Select(VelocitySheet& sheet, Table& table, const char* column,
+void Select(VelocitySheet& sheet, VelocitySheet::PointList which, const char* column,
             const std::optional<std::set<std::string>>& names, const char* tableName, int width) {
+  Table& table = which == VelocitySheet::kReferencePoints ? sheet.Tutga() : sheet.YeniNokta();
   const int index = table.FieldByName(column).Index();
   std::vector<int> chosen;
   for (int row = 0; row < table.RecordCount(); ++row) {
@@ -206,7 +207,7 @@ void Select(VelocitySheet& sheet, Table& table, const char* column,
       chosen.push_back(rows.front());
     }
   }
-  for (int row : chosen) sheet.SetSelected(table, row, true);
+  for (int row : chosen) sheet.SetSelected(which, row, true);
 }
 
 int Run(const Options& o, const std::filesystem::path& programFolder, std::ostream& out,
@@ -252,11 +253,11 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   if (tutga.IsEmpty()) throw Refused("TUTGA dosyasında kullanılabilir satır yok");
   if (o.haveNew && yeni.IsEmpty())
     throw Refused("Yeni nokta dosyasında kullanılabilir satır yok");
-  Select(sheet, tutga, "NO", o.tutgaSelect, "TUTGA", 8);
-  if (o.haveNew) Select(sheet, yeni, "NokNo", o.newSelect, "YENINOKTA", 20);
+  Select(sheet, VelocitySheet::kReferencePoints, "NO", o.tutgaSelect, "TUTGA", 8);
+  if (o.haveNew) Select(sheet, VelocitySheet::kNewPoints, "NokNo", o.newSelect, "YENINOKTA", 20);
   if (o.crossValidate && !sheet.actCaprazDogrulamaUpdate())
     throw Refused("Çapraz doğrulama için en az 4 TUTGA noktası seçilmelidir!");
-  if (VelocitySheet::CountSelected(tutga) < 3)
+  if (sheet.CountSelected(VelocitySheet::kReferencePoints) < 3)
     throw Refused("Hız kestirimi için en az 3 TUTGA noktası seçilmelidir!");
 
   // The reference epoch is checked first, as the run does. Without epochs (only

@@ -1,6 +1,9 @@
 #include "plot/DrawCalcFunctions.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace revevora {
 
@@ -36,76 +39,127 @@ double MinNonZero(double a, double b) {
   return a < b ? a : b;
 }
 
-TPlotExtents GetPlotExtents(Database& db, int mode) {
-  TPlotExtents first, second;
-  if (mode == 1) {
-    second = TableExtents(db, "GridX", "GridY", "TUTGA");
-    first = TableExtents(db, "GridX", "GridY", "YENINOKTA");
-  } else {
-    first = TableExtents(db, "X1", "Y1", "HELMERT2D");
+TPlotExtents HelmertExtents(Database& db) {
+  return TableExtents(db, "X1", "Y1", "HELMERT2D");
+}
+
+namespace {
+
+// The largest and smallest of the values given; none without any.
+struct Range {
+  std::optional<double> max, min;
+  void Add(const std::optional<double>& v) {
+    if (!v) return;
+    if (!max || *v > *max) max = v;
+    if (!min || *v < *min) min = v;
   }
+};
+
+TPlotExtents ListExtents(const std::vector<PlotSourcePoint>& points) {
+  Range north, east;
+  for (const PlotSourcePoint& p : points) {
+    north.Add(p.north);
+    east.Add(p.east);
+  }
+  TPlotExtents e;
+  // Without a northing the list counts as zeros, as a table without rows does.
+  if (!north.max) return e;
+  e.maxNorth = *north.max;
+  e.minNorth = *north.min;
+  e.maxEast = east.max.value_or(0);
+  e.minEast = east.min.value_or(0);
+  return e;
+}
+
+// Orders empty before any value, values by size.
+int CompareOptional(const std::optional<double>& a, const std::optional<double>& b) {
+  if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
+  return *a < *b ? -1 : *a > *b ? 1 : 0;
+}
+
+}  // namespace
+
+TPlotExtents PointExtents(const std::vector<PlotSourcePoint>& references,
+                          const std::vector<PlotSourcePoint>& newPoints) {
+  const TPlotExtents second = ListExtents(references);
+  const TPlotExtents first = ListExtents(newPoints);
   return {MaxNonZero(first.maxNorth, second.maxNorth), MinNonZero(first.minNorth, second.minNorth),
           MaxNonZero(first.maxEast, second.maxEast), MinNonZero(first.minEast, second.minEast)};
 }
 
-bool OpenPlotPoints(Query& query, int mode) {
-  if (mode == 1) {
-    query.SetSQL(
-        std::string("(Select ID, SEC,[NO], GRIDX, GRIDY,1 TIP FROM MEMORY TUTGA WHERE GRIDX IS NOT "
-                    "NULL)") +
-        "UNION " +
-        "(Select ID, SEC,NOKNO, GRIDX, GRIDY,2 TIP FROM MEMORY YENINOKTA WHERE GRIDX IS NOT NULL)");
-  } else {
-    query.SetSQL("Select ID, SEC,NOKNO [NO], X1 GRIDX, Y1 GRIDY,2 TIP FROM MEMORY HELMERT2D");
-  }
+bool OpenHelmertPoints(Query& query) {
+  query.SetSQL("Select ID, SEC,NOKNO [NO], X1 GRIDX, Y1 GRIDY,2 TIP FROM MEMORY HELMERT2D");
   query.Open();
   return !query.IsEmpty();
 }
 
-void OpenSelectedTutga(Query& query) {
-  query.SetSQL("Select [NO], GRIDX, GRIDY FROM MEMORY TUTGA WHERE SEC ");
-  query.Open();
-}
-
-TPlanePoint SelectedTutgaCentroid(Database& db) {
-  Query q(db, "MEMORY");
-  q.SetSQL("Select AVG(GRIDX), AVG(GRIDY) FROM MEMORY TUTGA WHERE SEC");
-  q.Open();
-  if (q.IsEmpty()) return {};
-  return {ValueAsFloat(q.FieldValue(0)), ValueAsFloat(q.FieldValue(1))};
-}
-
-int SelectedTutgaPointCount(Database& db) {
-  Query q(db, "MEMORY");
-  q.SetSQL("Select COUNT(*) FROM MEMORY TUTGA WHERE SEC");
-  q.Open();
-  return q.IsEmpty() ? 0 : static_cast<int>(ValueAsInteger(q.FieldValue(0)));
-}
-
-TNearPoints TutgaPointsNearCentroid(Database& db, double limit, double meanNorth, double meanEast) {
-  Query q(db, "MEMORY");
-  q.SetSQL(std::string("Select [NO] FROM MEMORY TUTGA WHERE SEC AND") +
-           "(SQRT(SQR(GRIDX - :OrtX) + SQR(GRIDY - :OrtY)) < :MinKenar)");
-  q.SetFloat("OrtX", meanNorth);
-  q.SetFloat("OrtY", meanEast);
-  q.SetFloat("MinKenar", limit);
-  q.Open();
-  TNearPoints near;
-  for (q.First(); !q.Eof(); q.Next()) {
-    std::string number = ValueAsString(q.FieldValue(0));
-    std::string quoted = "'";
-    for (char c : number) {
-      quoted += c;
-      if (c == '\'') quoted += '\'';
-    }
-    quoted += '\'';
-    if (!near.quotedList.empty()) near.quotedList += ',';
-    near.quotedList += quoted;
-    near.numbers.push_back(std::move(number));
+std::vector<TPlotPoint> MergedPlotPoints(const std::vector<PlotSourcePoint>& references,
+                                         const std::vector<PlotSourcePoint>& newPoints) {
+  struct Entry {
+    const PlotSourcePoint* point;
+    int tip;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(references.size() + newPoints.size());
+  for (const PlotSourcePoint& p : references)
+    if (p.north) entries.push_back({&p, 1});
+  for (const PlotSourcePoint& p : newPoints)
+    if (p.north) entries.push_back({&p, 2});
+  const auto compare = [](const Entry& a, const Entry& b) {
+    const PlotSourcePoint &p = *a.point, &q = *b.point;
+    if (p.id != q.id) return p.id < q.id ? -1 : 1;
+    if (p.selected != q.selected) return p.selected ? 1 : -1;
+    if (const int c = p.number.compare(q.number)) return c < 0 ? -1 : 1;
+    if (const int c = CompareOptional(p.north, q.north)) return c;
+    if (const int c = CompareOptional(p.east, q.east)) return c;
+    return a.tip - b.tip;
+  };
+  std::sort(entries.begin(), entries.end(),
+            [&](const Entry& a, const Entry& b) { return compare(a, b) < 0; });
+  // Points alike in every column are drawn once.
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [&](const Entry& a, const Entry& b) { return compare(a, b) == 0; }),
+                entries.end());
+  std::vector<TPlotPoint> points;
+  points.reserve(entries.size());
+  for (const Entry& e : entries) {
+    TPlotPoint& p = points.emplace_back();
+    p.id = e.point->id;
+    p.selected = e.point->selected;
+    p.number = e.point->number;
+    p.north = *e.point->north;
+    p.east = e.point->east.value_or(0);
+    p.tip = e.tip;
   }
-  near.count = static_cast<int>(near.numbers.size());
-  near.any = near.count > 0;
-  return near;
+  return points;
+}
+
+int SelectedPointCount(const std::vector<PlotSourcePoint>& references) {
+  return static_cast<int>(std::count_if(references.begin(), references.end(),
+                                        [](const PlotSourcePoint& p) { return p.selected; }));
+}
+
+TPlanePoint SelectedCentroid(const std::vector<PlotSourcePoint>& references) {
+  // Each mean is the sum in row order divided by the number of values summed.
+  double north = 0, east = 0;
+  int northCount = 0, eastCount = 0;
+  for (const PlotSourcePoint& p : references) {
+    if (!p.selected) continue;
+    if (p.north) north += *p.north, ++northCount;
+    if (p.east) east += *p.east, ++eastCount;
+  }
+  return {northCount > 0 ? north / northCount : 0.0, eastCount > 0 ? east / eastCount : 0.0};
+}
+
+std::vector<std::string> SelectedPointsNear(const std::vector<PlotSourcePoint>& references,
+                                            double limit, double north, double east) {
+  std::vector<std::string> numbers;
+  for (const PlotSourcePoint& p : references) {
+    if (!p.selected || !p.north || !p.east) continue;
+    const double dn = *p.north - north, de = *p.east - east;
+    if (std::sqrt(dn * dn + de * de) < limit) numbers.push_back(p.number);
+  }
+  return numbers;
 }
 
 }  // namespace revevora

@@ -29,7 +29,27 @@ struct Candidate {
   double north = 0, east = 0;
   double distance = 200000;  // no candidate
   bool found = false;
+  int row = -1;  // of the point list
 };
+
+// The nearest point with grid coordinates within kPickRadius; of points equally
+// near, the first in row order.
+Candidate NearestPoint(const std::vector<PlotSourcePoint>& points, double atNorth, double atEast) {
+  Candidate best;
+  std::optional<double> nearest;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const PlotSourcePoint& p = points[i];
+    if (!p.north || !p.east) continue;
+    const double dn = *p.north - atNorth, de = *p.east - atEast;
+    const double d = std::sqrt(dn * dn + de * de);
+    if (nearest && !(d < *nearest)) continue;
+    nearest = d;
+    best.row = static_cast<int>(i);
+  }
+  if (!nearest || *nearest > PlotModel::kPickRadius) return {};
+  const PlotSourcePoint& p = points[static_cast<std::size_t>(best.row)];
+  return {*p.north, *p.east, *nearest, true, best.row};
+}
 
 Candidate Nearest(Database& db, const char* north, const char* east, const char* table,
                   double atNorth, double atEast) {
@@ -73,8 +93,9 @@ bool FlipSelection(Table& table, const char* north, const char* east, const Cand
 
 }  // namespace
 
-PlotModel::PlotModel(ProgramDatabase& db, int mode, double dpiX, double dpiY, int imagePx)
-    : db_(db), mode_(1), dpiX_(dpiX), dpiY_(dpiY), imagePx_(imagePx) {
+PlotModel::PlotModel(ProgramDatabase& db, PlotPointSource& points, int mode, double dpiX,
+                     double dpiY, int imagePx)
+    : db_(db), points_(points), mode_(1), dpiX_(dpiX), dpiY_(dpiY), imagePx_(imagePx) {
   if (!(dpiX > 0 && dpiY > 0 && std::isfinite(dpiX) && std::isfinite(dpiY)))
     throw RangeError("Ekran çözünürlüğü sıfırdan büyük olmalıdır");
   if (imagePx < 1) throw RangeError("Resim boyutu sıfırdan büyük olmalıdır");
@@ -124,8 +145,7 @@ double PlotModel::ScreenYToNorth(double y) const {
 bool PlotModel::Show() {
   EndTool();
   view_ = TDonusum{};
-  Query points(Db(), "MEMORY");
-  const bool any = OpenPlotPoints(points, mode_);
+  const bool any = !PlotPoints().empty();
   if (any) {
     FitToExtents();
     SaveWindow();
@@ -141,7 +161,9 @@ void PlotModel::Hide() {
 }
 
 void PlotModel::FitToExtents() {
-  const TPlotExtents x = GetPlotExtents(Db(), mode_);
+  const TPlotExtents x = mode_ == 1 ? PointExtents(points_.ReferencePlotPoints(),
+                                                   points_.NewPlotPoints())
+                                    : HelmertExtents(Db());
   const double e = DrawExtent();
   const double a = std::fabs(x.maxNorth - x.minNorth);
   const double b = std::fabs(x.maxEast - x.minEast);
@@ -219,9 +241,10 @@ void PlotModel::ApplyZoomWindow(double x1, double y1, double x2, double y2) {
 // --- The drawing -------------------------------------------------------------------
 
 std::vector<TPlotPoint> PlotModel::PlotPoints() const {
+  if (mode_ == 1) return MergedPlotPoints(points_.ReferencePlotPoints(), points_.NewPlotPoints());
   Query q(Db(), "MEMORY");
   std::vector<TPlotPoint> points;
-  if (!OpenPlotPoints(q, mode_)) return points;
+  if (!OpenHelmertPoints(q)) return points;
   points.reserve(static_cast<std::size_t>(q.RecordCount()));
   for (q.First(); !q.Eof(); q.Next()) {
     TPlotPoint p;
@@ -239,55 +262,51 @@ std::vector<TPlotPoint> PlotModel::PlotPoints() const {
 std::vector<TOutlineSegment> PlotModel::BuildReferenceOutline() const {
   std::vector<TOutlineSegment> segments;
   if (mode_ != 1) return segments;
-  Database& db = Db();
-  const int n = SelectedTutgaPointCount(db);
+  const std::vector<PlotSourcePoint> references = points_.ReferencePlotPoints();
+  const int n = SelectedPointCount(references);
   if (n < 2 || n > kOutlineMaxPoints) return segments;
-  const TPlanePoint mean = SelectedTutgaCentroid(db);
+  const TPlanePoint mean = SelectedCentroid(references);
+  std::vector<const PlotSourcePoint*> selected;
+  for (const PlotSourcePoint& p : references)
+    if (p.selected) selected.push_back(&p);
+  // A selected point without grid coordinates stands at (0, 0).
+  const auto at = [](const PlotSourcePoint& p) {
+    return TPlanePoint{p.north.value_or(0), p.east.value_or(0)};
+  };
   if (n == 2) {
-    Query q(db, "MEMORY");
-    OpenSelectedTutga(q);
-    q.First();
-    const TPlanePoint a{q.AsFloat("GRIDX"), q.AsFloat("GRIDY")};
-    q.Next();
-    if (q.Eof()) return segments;
-    segments.push_back({a, {q.AsFloat("GRIDX"), q.AsFloat("GRIDY")}});
+    segments.push_back({at(*selected[0]), at(*selected[1])});
     return segments;
   }
-  TNearPoints excluded;
-  if (n >= 4) excluded = TutgaPointsNearCentroid(db, kOutlineInnerRadius, mean.north, mean.east);
-  // The azimuth from the centroid in gon. The alias of the arc tangent cannot be
-  // reused in the same select list here, hence the inner select. A point due east
-  // or west of the centroid (dx = 0) gets 100 or 300 instead of no azimuth, and
-  // one due south (dy = 0, dx < 0) 200 instead of 0: either would sort it among
-  // the first and cross the outline.
-  Query q(db, "MEMORY");
-  q.SetSQL(
-      "Select dy, dx, ILKSEMT, "
-      " CASE "
-      " WHEN dx = 0 AND dy > 0 THEN 100 "
-      " WHEN dx = 0 AND dy < 0 THEN 300 "
-      " WHEN dx = 0 THEN 0 "
-      " WHEN dy = 0 AND dx < 0 THEN 200 "
-      " WHEN dy>0 and dx<0 THEN 200 - ABS(ILKSEMT) "
-      " WHEN dy<0 and dx<0 THEN 200 + ILKSEMT "
-      " WHEN dy<0 and dx>0 THEN 400 - ABS(ILKSEMT) "
-      " ELSE ILKSEMT "
-      " END AS [SEMT], GRIDX, GRIDY, [NO] FROM "
-      "(Select (GRIDY - :ORTY) [dy], (GRIDX - :ORTX) [dx], "
-      " CASE WHEN GRIDX - :ORTX = 0 THEN NULL "
-      " ELSE ATAN((GRIDY - :ORTY)/(GRIDX - :ORTX))*200/:PI END AS [ILKSEMT], "
-      " GRIDX, GRIDY, [NO] FROM MEMORY TUTGA WHERE SEC)"
-      " ORDER BY [SEMT] ASC");
-  q.SetFloat("ORTY", mean.east);
-  q.SetFloat("ORTX", mean.north);
-  q.SetFloat("PI", 3.141592653589793);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next()) {
-    const std::string number = q.AsString("NO");
-    if (std::find(excluded.numbers.begin(), excluded.numbers.end(), number) !=
-        excluded.numbers.end())
-      continue;
-    const TPlanePoint p{q.AsFloat("GRIDX"), q.AsFloat("GRIDY")};
+  std::vector<std::string> excluded;
+  if (n >= 4) excluded = SelectedPointsNear(references, kOutlineInnerRadius, mean.north, mean.east);
+  // The points go round the centroid by their azimuth in gon, (atan(dy/dx) * 200) /
+  // π brought into its quadrant. A point due east or west of the centroid (dx = 0)
+  // gets 100 or 300 instead of no azimuth, one on it 0, and one due south (dy = 0,
+  // dx < 0) 200 instead of 0: either would sort it among the first and cross the
+  // outline. A point without grid coordinates has no azimuth and goes first; points
+  // of equal azimuth keep their row order.
+  const auto azimuth = [&](const PlotSourcePoint& p) -> std::optional<double> {
+    if (!p.north) return std::nullopt;
+    const double dx = *p.north - mean.north;
+    if (!p.east) return dx == 0 ? std::optional<double>(0.0) : std::nullopt;
+    const double dy = *p.east - mean.east;
+    if (dx == 0) return dy > 0 ? 100.0 : dy < 0 ? 300.0 : 0.0;
+    if (dy == 0 && dx < 0) return 200.0;
+    const double first = std::atan(dy / dx) * 200 / 3.141592653589793;
+    if (dy > 0 && dx < 0) return 200 - std::fabs(first);
+    if (dy < 0 && dx < 0) return 200 + first;
+    if (dy < 0 && dx > 0) return 400 - std::fabs(first);
+    return first;
+  };
+  std::vector<std::pair<std::optional<double>, const PlotSourcePoint*>> order;
+  for (const PlotSourcePoint* p : selected) order.emplace_back(azimuth(*p), p);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    if (!a.first || !b.first) return !a.first && b.first;
+    return *a.first < *b.first;
+  });
+  for (const auto& [semt, point] : order) {
+    if (std::find(excluded.begin(), excluded.end(), point->number) != excluded.end()) continue;
+    const TPlanePoint p = at(*point);
     if (!segments.empty()) segments.back().to = p;
     segments.push_back({p, p});
   }
@@ -536,20 +555,17 @@ bool PlotModel::MyImageMouseUp(Button, double px, double py) {
   return true;
 }
 
-Table* PlotModel::SelectPointAt(double north, double east) {
-  Database& db = Db();
+bool PlotModel::SelectPointAt(double north, double east) {
   if (mode_ == 2) {
-    const Candidate c = Nearest(db, "X1", "Y1", "HELMERT2D", north, east);
-    if (c.found && FlipSelection(db_.tbHelmert, "X1", "Y1", c)) return &db_.tbHelmert;
-    return nullptr;
+    const Candidate c = Nearest(Db(), "X1", "Y1", "HELMERT2D", north, east);
+    return c.found && FlipSelection(db_.tbHelmert, "X1", "Y1", c);
   }
-  const Candidate tutga = Nearest(db, "GRIDX", "GRIDY", "TUTGA", north, east);
-  const Candidate yeni = Nearest(db, "GRIDX", "GRIDY", "YENINOKTA", north, east);
-  if (!tutga.found && !yeni.found) return nullptr;
-  if (tutga.distance <= yeni.distance) {
-    return FlipSelection(db_.tbTutga, "GridX", "GridY", tutga) ? &db_.tbTutga : nullptr;
-  }
-  return FlipSelection(db_.tbYeniNokta, "GridX", "GridY", yeni) ? &db_.tbYeniNokta : nullptr;
+  const Candidate tutga = NearestPoint(points_.ReferencePlotPoints(), north, east);
+  const Candidate yeni = NearestPoint(points_.NewPlotPoints(), north, east);
+  if (!tutga.found && !yeni.found) return false;
+  const bool reference = tutga.distance <= yeni.distance;
+  points_.FlipPlotSelection(reference, (reference ? tutga : yeni).row);
+  return true;
 }
 
 }  // namespace revevora

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/PlotPointSource.hpp"
 #include "plot/XyzUnit.hpp"
 
 namespace revevora {
@@ -68,7 +69,7 @@ struct TPlotScene {
   std::vector<Label> labels;  // label i belongs to symbol i
 };
 
-// A plotted point of the point query.
+// A plotted point.
 struct TPlotPoint {
   long long id = 0;
   bool selected = false;
@@ -104,9 +105,11 @@ class PlotModel {
   // The labels' font height: legible at the usual 96 dpi (10 pixels).
   static constexpr double kLabelFontMm = 2.65;
 
-  // `db` and its tables must outlive the model. `dpiX`, `dpiY`: pixels per inch of
-  // the display; `imagePx` the side of the square image.
-  PlotModel(ProgramDatabase& db, int mode, double dpiX = 96, double dpiY = 96, int imagePx = 500);
+  // `db`, its tables and `points` (the points of mode 1) must outlive the model.
+  // `dpiX`, `dpiY`: pixels per inch of the display; `imagePx` the side of the
+  // square image.
+  PlotModel(ProgramDatabase& db, PlotPointSource& points, int mode, double dpiX = 96,
+            double dpiY = 96, int imagePx = 500);
 
   int PlotMode() const { return mode_; }
   void SetPlotMode(int mode);  // RangeError unless 1 or 2
@@ -159,7 +162,7 @@ class PlotModel {
   void ApplyZoomWindow(double x1, double y1, double x2, double y2);
 
   // --- The drawing ------------------------------------------------------------------
-  // The points as the point query gives them.
+  // The points in drawing order.
   std::vector<TPlotPoint> PlotPoints() const;
   // Mode 1: the closed outline of the selected reference points (2 to 7 of them).
   std::vector<TOutlineSegment> BuildReferenceOutline() const;
@@ -207,8 +210,8 @@ class PlotModel {
   const std::string& CoordinateText() const { return coordinateText_; }
 
   // Flips SEC of the point nearest to (north, east) within kPickRadius, the
-  // reference point winning a tie. Returns the table changed, or null.
-  Table* SelectPointAt(double north, double east);
+  // reference point winning a tie. True when a point was flipped.
+  bool SelectPointAt(double north, double east);
 
   static double RoundHalfAway(double v);
 
@@ -217,6 +220,7 @@ class PlotModel {
   Database& Db() const;
 
   ProgramDatabase& db_;
+  PlotPointSource& points_;
   int mode_;
   double dpiX_, dpiY_;
   int imagePx_;

@@ -492,9 +492,10 @@ bool VelocitySheet::puHizKestirNoktaPopup() const {
   return table.Active() && !table.IsEmpty();
 }
 
-void VelocitySheet::miCheckAllClick(int tag) { CheckAllRows(YeniNokta(), tag); }
+void VelocitySheet::miCheckAllClick(int tag) { CheckAllRows(kNewPoints, tag); }
 
-void VelocitySheet::CheckAllRows(Table& table, int tag) {
+void VelocitySheet::CheckAllRows(PointList which, int tag) {
+  Table& table = which == kReferencePoints ? Tutga() : YeniNokta();
   if (tag < kCheckAll || tag > kReverseAll) throw RangeError("Böyle bir menü öğesi yok");
   if (!table.Active() || table.IsEmpty()) return;
   PostPending(table);
@@ -511,7 +512,8 @@ void VelocitySheet::CheckAllRows(Table& table, int tag) {
   table.GotoBookmark(bookmark);
 }
 
-void VelocitySheet::SetSelected(Table& table, int row, bool selected) {
+void VelocitySheet::SetSelected(PointList which, int row, bool selected) {
+  Table& table = which == kReferencePoints ? Tutga() : YeniNokta();
   PostPending(table);
   table.MoveTo(row);
   table.Edit();
@@ -519,9 +521,10 @@ void VelocitySheet::SetSelected(Table& table, int row, bool selected) {
   table.Post();
 }
 
-int VelocitySheet::CountSelected(const Table& table) {
+int VelocitySheet::CountSelected(PointList which) const {
+  Table& table = which == kReferencePoints ? Tutga() : YeniNokta();
   if (!table.Active()) return 0;
-  const int sec = const_cast<Table&>(table).FieldByName("SEC").Index();
+  const int sec = table.FieldByName("SEC").Index();
   int count = 0;
   for (int row = 0; row < table.RecordCount(); ++row)
     if (IsTrue(table.ValueAt(row, sec))) ++count;
@@ -544,7 +547,7 @@ std::optional<std::string> VelocitySheet::AmbiguousTutgaSelection() const {
 // --- The run -------------------------------------------------------------------------
 
 bool VelocitySheet::actNoktaKestirUpdate() const {
-  return CountSelected(Tutga()) >= 3 && CountSelected(YeniNokta()) >= 1;
+  return CountSelected(kReferencePoints) >= 3 && CountSelected(kNewPoints) >= 1;
 }
 
 void VelocitySheet::CreateEstimationMatrices() { revevora::CreateEstimationMatrices(polynomial_); }
@@ -814,6 +817,51 @@ bool VelocitySheet::actShowGrafikFrmUpdate() const {
   if (!domEntry_) return false;
   const Table &tutga = Tutga(), &yeni = YeniNokta();
   return (tutga.Active() && !tutga.IsEmpty()) || (yeni.Active() && !yeni.IsEmpty());
+}
+
+namespace {
+
+std::vector<PlotSourcePoint> PlotPointsOf(Table& table, const char* numberName) {
+  std::vector<PlotSourcePoint> points;
+  if (!table.Active()) return points;
+  const int id = table.FieldByName("ID").Index(), sec = table.FieldByName("SEC").Index(),
+            no = table.FieldByName(numberName).Index(), north = table.FieldByName("GridX").Index(),
+            east = table.FieldByName("GridY").Index();
+  const auto number = [&](int row, int column) -> std::optional<double> {
+    const Value& v = table.ValueAt(row, column);
+    if (IsNullValue(v)) return std::nullopt;
+    return ValueAsFloat(v);
+  };
+  points.reserve(static_cast<std::size_t>(table.RecordCount()));
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    PlotSourcePoint& p = points.emplace_back();
+    p.id = ValueAsInteger(table.ValueAt(row, id));
+    p.selected = IsTrue(table.ValueAt(row, sec));
+    p.number = ValueAsString(table.ValueAt(row, no));
+    p.north = number(row, north);
+    p.east = number(row, east);
+  }
+  return points;
+}
+
+}  // namespace
+
+std::vector<PlotSourcePoint> VelocitySheet::ReferencePlotPoints() const {
+  return PlotPointsOf(Tutga(), "NO");
+}
+
+std::vector<PlotSourcePoint> VelocitySheet::NewPlotPoints() const {
+  return PlotPointsOf(YeniNokta(), "NokNo");
+}
+
+void VelocitySheet::FlipPlotSelection(bool reference, int row) {
+  Table& table = reference ? Tutga() : YeniNokta();
+  if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Cancel();
+  table.MoveTo(row);
+  table.Edit();
+  Field& sec = table.FieldByName("SEC");
+  sec.SetBoolean(!sec.AsBoolean());
+  table.Post();
 }
 
 void VelocitySheet::actShowGrafikFrmExecute() {

@@ -21,6 +21,7 @@
 #include "common/Separators.hpp"
 #include "estimation/CrossValidation.hpp"
 #include "estimation/Estimators.hpp"
+#include "plot/PlotPointSource.hpp"
 #include "sheets/Rows.hpp"
 #include "sheets/SheetObserver.hpp"
 #include "sheets/UserInterface.hpp"
@@ -46,7 +47,7 @@ struct SonucRow {
   std::optional<TPointStanding> standing;
 };
 
-class VelocitySheet {
+class VelocitySheet : public PlotPointSource {
  public:
   // Texts of the sheet.
   static constexpr const char* kCaption = "Hız Kestirimi";
@@ -83,13 +84,16 @@ class VelocitySheet {
       "%s numarası birden çok işaretli TUTGA noktasında var; raporda hangisinin kullanıldığı "
       "ayırt edilemez. Bu noktalardan yalnız birini işaretleyin!";
 
+  // The sheet's two point tables, as the selection calls name them.
+  enum PointList { kReferencePoints = 0, kNewPoints = 1 };
+
   // The check-all menu of the new-point grid, by the items' tags.
   enum CheckAll { kCheckAll = 0, kUncheckAll = 1, kReverseAll = 2 };
 
   // Binds the sheet to its tables (display formats, SEC false for every new row).
   // The tables need not be open yet. `program` and `ui` must outlive the sheet.
   VelocitySheet(Program& program, UserInterface& ui);
-  ~VelocitySheet();
+  ~VelocitySheet() override;
   VelocitySheet(const VelocitySheet&) = delete;
   VelocitySheet& operator=(const VelocitySheet&) = delete;
 
@@ -182,11 +186,11 @@ class VelocitySheet {
   // One of CheckAll on every YENINOKTA row. RangeError for another tag.
   void miCheckAllClick(int tag);
   // The same on every row of TUTGA or YENINOKTA (the reference grid's menu).
-  void CheckAllRows(Table& table, int tag);
-  // Sets SEC of the rows (0-based) of TUTGA or YENINOKTA, stored at once.
-  void SetSelected(Table& table, int row, bool selected);
+  void CheckAllRows(PointList which, int tag);
+  // Sets SEC of the row (0-based) of TUTGA or YENINOKTA, stored at once.
+  void SetSelected(PointList which, int row, bool selected);
   // The number of selected rows.
-  static int CountSelected(const Table& table);
+  int CountSelected(PointList which) const;
   // A number that two or more selected TUTGA rows share, if any: a run from such a
   // selection could not say in its report which point it used, so it is refused.
   std::optional<std::string> AmbiguousTutgaSelection() const;
@@ -276,6 +280,11 @@ class VelocitySheet {
 
   // --- Plot -------------------------------------------------------------------------
   bool actShowGrafikFrmUpdate() const;
+  // The points the plot draws: TUTGA's and YENINOKTA's rows (GridX north, GridY
+  // east); a flip from the plot is stored at once.
+  std::vector<PlotSourcePoint> ReferencePlotPoints() const override;
+  std::vector<PlotSourcePoint> NewPlotPoints() const override;
+  void FlipPlotSelection(bool reference, int row) override;
   void actShowGrafikFrmExecute();
 
  private:

@@ -9,7 +9,7 @@
 namespace revevora {
 
 bool VelocitySheet::actCaprazDogrulamaUpdate() const {
-  return CountSelected(Tutga()) >= static_cast<int>(kMinCrossValidationReferences);
+  return CountSelected(kReferencePoints) >= static_cast<int>(kMinCrossValidationReferences);
 }
 
 std::optional<std::array<TCrossValidation, 2>> VelocitySheet::actCaprazDogrulamaExecute() {

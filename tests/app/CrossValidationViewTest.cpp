@@ -94,7 +94,7 @@ TEST_F(CrossValidationViewTest, ReportShowsTheStandingInAColumnOfItsOwn) {
   const auto path = folder.path() / "n.txt";
   std::ofstream(path, std::ios::binary) << "FAR 4000000 2750000 4180000\n";
   sheet().ReadNewPointFile(path, 0);
-  sheet().SetSelected(window->program().Db().tbYeniNokta, 0, true);
+  sheet().SetSelected(VelocitySheet::kNewPoints, 0, true);
   Idle();
   view().actNoktaKestir->trigger();
   Idle();

@@ -346,8 +346,8 @@ TEST_F(TfrmGrafikTest, CommandLineImageIsTheWindowsDrawing) {
     GTEST_SKIP() << "the command line draws as on a 96-dpi display";
   ReadReferences();
   Table& tutga = db().tbTutga;
-  window->program().Velocity().SetSelected(tutga, 0, true);
-  window->program().Velocity().SetSelected(tutga, 2, true);
+  window->program().Velocity().SetSelected(VelocitySheet::kReferencePoints, 0, true);
+  window->program().Velocity().SetSelected(VelocitySheet::kReferencePoints, 2, true);
   Idle();
   const std::string png = (folder.path() / "plot.png").string();
   const std::string command = "'" REVEVORA_PROGRAM_DIR "/revevora-cli' plot --mode 1 --tutga '" +

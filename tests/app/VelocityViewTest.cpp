@@ -81,7 +81,7 @@ TEST_F(VelocityViewTest, ReferenceGridTicksAllAndTheSpaceBarTicksTheCurrentRow) 
   view().actTutgaOku->trigger();
   Idle();
   Table& tutga = table("TUTGA");
-  const auto ticked = [&] { return VelocitySheet::CountSelected(tutga); };
+  const auto ticked = [&] { return sheet().CountSelected(VelocitySheet::kReferencePoints); };
   auto* all = view().findChild<QAction*>(QStringLiteral("miTutgaCheckAll"));
   auto* none = view().findChild<QAction*>(QStringLiteral("miTutgaUncheckAll"));
   auto* reverse = view().findChild<QAction*>(QStringLiteral("miTutgaReverseAll"));
@@ -150,9 +150,9 @@ TEST_F(VelocityViewTest, EveryControlReachesItsOperationAndEveryValueItsControl)
            view().tutgaModel->setData(view().tutgaModel->index(row, 0), Qt::Checked,
                                       Qt::CheckStateRole);
        },
-       [&] { EXPECT_EQ(VelocitySheet::CountSelected(table("TUTGA")), 3); }},
+       [&] { EXPECT_EQ(sheet().CountSelected(VelocitySheet::kReferencePoints), 3); }},
       {"check-all menu", [&] { view().miCheckAll->trigger(); },
-       [&] { EXPECT_EQ(VelocitySheet::CountSelected(table("YENINOKTA")), 1); }},
+       [&] { EXPECT_EQ(sheet().CountSelected(VelocitySheet::kNewPoints), 1); }},
       {"epochs typed",
        [&] {
          Type(view().edTutgaRefEpok, QStringLiteral("2005"));

@@ -17,6 +17,7 @@
 #include "plot/PlotModel.hpp"
 #include "plot/PlotSvg.hpp"
 #include "sheets/Program.hpp"
+#include "sheets/VelocitySheet.hpp"
 #include "support/ProgramFolder.hpp"
 #include "support/ScriptedUi.hpp"
 
@@ -67,7 +68,7 @@ class PlotModelTest : public ::testing::Test {
 };
 
 TEST_F(PlotModelTest, UnitsFollowTheDisplayResolution) {
-  PlotModel m(Db(), 1, 96, 120);
+  PlotModel m(Db(), program.Velocity(), 1, 96, 120);
   EXPECT_NEAR(m.DrawExtent(), 500 * 25.4 / 120, 1e-12);  // vertical resolution
   EXPECT_EQ(m.MmToPxX(25.4), 96);
   EXPECT_EQ(m.MmToPxY(25.4), 120);
@@ -77,7 +78,7 @@ TEST_F(PlotModelTest, UnitsFollowTheDisplayResolution) {
 
 TEST_F(PlotModelTest, SinglePointLiesInTheCentreAndIsDrawn) {
   Tutga("T1", kN0, kE0);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   EXPECT_EQ(m.View().Scale, 1);
   EXPECT_EQ(m.EastToScreenX(kE0), kE / 2);
@@ -95,7 +96,7 @@ TEST_F(PlotModelTest, LongerExtentFillsTheAreaLessItsMarginAndTheShorterIsCentre
   // the 4 km north-south centred, 176 mm high.
   Tutga("T1", kN0, kE0);
   Yeni("Y1", kN0 + 4000, kE0 + 10000);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   EXPECT_DOUBLE_EQ(m.View().Scale, 440.0 / 10000);
   EXPECT_NEAR(m.EastToScreenX(kE0), 30, 1e-9);
@@ -121,7 +122,7 @@ TEST_F(PlotModelTest, ExtentsIgnoreAZeroCoordinateAndRowsWithoutGrid) {
   Tutga("T2", kN0 + 1000, kE0 + 3000);
   Yeni("Y1", kN0 + 500, kE0 + 1000);
   Yeni("Y2", std::nullopt, std::nullopt);  // no zone yet: not plotted
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   // Eastings 481 000 … 483 000 (the zero ignored), northings 4 400 000 … 4 401 000.
   EXPECT_DOUBLE_EQ(m.View().Scale, 440.0 / 2000);
@@ -130,8 +131,21 @@ TEST_F(PlotModelTest, ExtentsIgnoreAZeroCoordinateAndRowsWithoutGrid) {
   EXPECT_EQ(m.DrawPlot().symbols.size(), 2u);  // the point at easting 0 is off the area
 }
 
+TEST_F(PlotModelTest, PointsComeInRowNumberOrderAcrossBothTables) {
+  // The drawing order decides which symbol and label lie on top where points meet.
+  Tutga("T1", kN0, kE0);
+  Tutga("T2", kN0 + 10, kE0);
+  Yeni("Y1", kN0 + 20, kE0);
+  Yeni("Y2", std::nullopt, std::nullopt);  // not plotted
+  Yeni("Y3", kN0 + 30, kE0);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
+  std::vector<std::string> order;
+  for (const TPlotPoint& p : m.PlotPoints()) order.push_back(p.number);
+  EXPECT_EQ(order, (std::vector<std::string>{"T1", "Y1", "T2", "Y3"}));
+}
+
 TEST_F(PlotModelTest, NothingToDrawGivesABlackImage) {
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   EXPECT_FALSE(m.Show());
   const TPlotScene scene = m.DrawPlot();
   EXPECT_TRUE(scene.symbols.empty());
@@ -141,7 +155,7 @@ TEST_F(PlotModelTest, NothingToDrawGivesABlackImage) {
 TEST_F(PlotModelTest, ColoursBySheetAndSelection) {
   Tutga("T1", kN0, kE0, false);
   Yeni("Y1", kN0 + 100, kE0 + 100, true);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   const TPlotScene one = m.DrawPlot();
   ASSERT_EQ(one.symbols.size(), 2u);
@@ -153,7 +167,7 @@ TEST_F(PlotModelTest, ColoursBySheetAndSelection) {
   }
   Helmert("H1", kN0, kE0, true);
   Helmert("H2", kN0 + 50, kE0 + 80, false);
-  PlotModel two(Db(), 2, 25.4, 25.4);
+  PlotModel two(Db(), program.Velocity(), 2, 25.4, 25.4);
   ASSERT_TRUE(two.Show());
   const TPlotScene scene = two.DrawPlot();
   ASSERT_EQ(scene.symbols.size(), 2u);
@@ -184,7 +198,7 @@ TEST_F(PlotModelTest, OutlineOfTheSelectedReferencePoints) {
     }
     if (c.inner) Tutga("IN", kN0 + 5000, kE0, true);
     Tutga("OFF", kN0 - 30000, kE0, false);  // not selected: never part of it
-    PlotModel m(Db(), 1, 25.4, 25.4);
+    PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
     const auto outline = m.BuildReferenceOutline();
     ASSERT_EQ(outline.size(), c.segments) << c.onCircle << (c.inner ? "+inner" : "");
     if (outline.size() < 3) continue;
@@ -206,7 +220,7 @@ TEST_F(PlotModelTest, OutlineOfTheSelectedReferencePoints) {
 TEST_F(PlotModelTest, OutlineOfTwoJoinsThemInTableOrderAndThreeKeepsAPointNearTheCentre) {
   Tutga("A", kN0 + 5000, kE0, true);
   Tutga("B", kN0, kE0 + 3000, true);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   auto outline = m.BuildReferenceOutline();
   ASSERT_EQ(outline.size(), 1u);
   EXPECT_EQ(outline[0].from.north, kN0 + 5000);
@@ -225,7 +239,7 @@ TEST_F(PlotModelTest, PointsDueEastSouthAndWestOfTheCentroidKeepTheirPlaceInTheO
   Tutga("W", kN0, kE0 - 20000, true);
   Tutga("S", kN0 - 20000, kE0, true);
   Tutga("E", kN0, kE0 + 20000, true);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   const auto outline = m.BuildReferenceOutline();
   ASSERT_EQ(outline.size(), 4u);
   const double expectedEast[4] = {kE0, kE0 + 20000, kE0, kE0 - 20000};  // N, E, S, W
@@ -239,7 +253,7 @@ TEST_F(PlotModelTest, PointsDueEastSouthAndWestOfTheCentroidKeepTheirPlaceInTheO
 TEST_F(PlotModelTest, OutlineIsClippedAtTheLeftAndTopEdges) {
   Tutga("A", kN0, kE0, true);
   Tutga("B", kN0 + 400, kE0 + 400, true);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   m.SetView({kN0, kE0 + 200, 1});  // A 200 mm left of the area, B 100 mm right of its left edge
   const TPlotScene scene = m.DrawPlot();
   ASSERT_EQ(scene.outline.size(), 1u);
@@ -260,7 +274,7 @@ TEST_F(PlotModelTest, OutlineIsClippedAtTheLeftAndTopEdges) {
 TEST_F(PlotModelTest, ZoomStepsKeepTheCentreAndDoNotQuiteCancel) {
   Tutga("T1", kN0, kE0);
   Tutga("T2", kN0 + 1000, kE0 + 1000);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   const double k = m.View().Scale;
   const double centreN = m.ScreenYToNorth(kE / 2), centreE = m.ScreenXToEast(kE / 2);
@@ -282,7 +296,7 @@ TEST_F(PlotModelTest, ZoomStepsKeepTheCentreAndDoNotQuiteCancel) {
 TEST_F(PlotModelTest, ZoomWindowFillsTheAreaWithTheDraggedRectangle) {
   Tutga("T1", kN0, kE0);
   Tutga("T2", kN0 + 1000, kE0 + 1000);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   const TDonusum before = m.View();
   // Corners (100, 300) and (140, 290): 40 mm wide, 10 mm high.
@@ -324,7 +338,7 @@ TEST_F(PlotModelTest, ZoomWindowFillsTheAreaWithTheDraggedRectangle) {
 TEST_F(PlotModelTest, PreviousWindowAfterShowingPanningAndFitting) {
   Tutga("T1", kN0, kE0);
   Tutga("T2", kN0 + 1000, kE0 + 1000);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   EXPECT_FALSE(m.actPrevWindowUpdate());  // saved equals current
   // Pan: the drawing follows the mouse, 30 mm right and 20 mm down.
@@ -356,7 +370,7 @@ TEST_F(PlotModelTest, SelectionFlipsTheNearestPointWithin1000Metres) {
   Tutga("T1", kN0, kE0);
   Yeni("Y1", kN0, kE0 + 1000);
   Yeni("Y2", std::nullopt, std::nullopt);  // no coordinates: never picked
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   struct Case {
     double north, east;
     bool tutgaFlipped, yeniFlipped;
@@ -385,7 +399,7 @@ TEST_F(PlotModelTest, SelectionToolByMouseInBothModes) {
   Helmert("H2", kN0 + 1000, kE0 + 800);
   for (int mode : {1, 2}) {
     Table& table = mode == 1 ? Db().tbTutga : Db().tbHelmert;
-    PlotModel m(Db(), mode, 25.4, 25.4);
+    PlotModel m(Db(), program.Velocity(), mode, 25.4, 25.4);
     ASSERT_TRUE(m.Show());
     ASSERT_TRUE(m.actDoluBos());
     EXPECT_EQ(m.Cursor(), PlotModel::CursorShape::UpArrow);
@@ -403,7 +417,7 @@ TEST_F(PlotModelTest, SelectionToolByMouseInBothModes) {
 
 TEST_F(PlotModelTest, DistanceAndCoordinateReadOuts) {
   Tutga("T1", kN0, kE0);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   m.SetView({kN0, kE0, 0.01});  // 0.01 mm per metre
   m.MyImageMouseMove(100, 400);
@@ -445,7 +459,7 @@ TEST_F(PlotModelTest, SvgIsWellFormedWhateverThePointNumbersHold) {
   Yeni("B\xEF\xBF\xBE", kN0 + 1000, kE0 + 1000);
   Yeni("C\xEF\xBF\xBF&<", kN0 + 2000, kE0 + 500);
   Yeni("D\xC3", kN0 + 500, kE0 + 3000);
-  PlotModel m(Db(), 1, 25.4, 25.4);
+  PlotModel m(Db(), program.Velocity(), 1, 25.4, 25.4);
   ASSERT_TRUE(m.Show());
   const std::string svg = PlotSvg(m.DrawPlot(), m);
   EXPECT_NE(svg.find(">A??[31m</text>"), std::string::npos) << svg;

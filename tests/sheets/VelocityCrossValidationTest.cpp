@@ -55,7 +55,7 @@ class VelocityCrossValidationTest : public ::testing::Test {
   }
   void Tick(int count) {
     for (int row = 0; row < Tutga().RecordCount(); ++row)
-      Sheet().SetSelected(Tutga(), row, row < count);
+      Sheet().SetSelected(VelocitySheet::kReferencePoints, row, row < count);
   }
 
   test::ProgramFolder programFolder;
@@ -146,7 +146,7 @@ TEST_F(VelocityCrossValidationTest, EachEstimatedRowKeepsItsStandingAndOutsidePo
                                                 Num(2652000 - 4000) + " 4069000\n" +
                                                 "FAR 4000000 2750000 4180000\n"),
                            0);
-  for (int row = 0; row < 2; ++row) Sheet().SetSelected(program.Db().tbYeniNokta, row, true);
+  for (int row = 0; row < 2; ++row) Sheet().SetSelected(VelocitySheet::kNewPoints, row, true);
   Sheet().actNoktaKestirExecute();
   ASSERT_EQ(ui.information.size(), 1u);
   EXPECT_EQ(ui.information[0],

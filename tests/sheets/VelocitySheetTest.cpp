@@ -89,7 +89,8 @@ class VelocitySheetTest : public ::testing::Test {
     return ValueAsString(t.ValueAt(row, t.ColumnIndex(column)));
   }
   void SelectAll(Table& t) {
-    for (int row = 0; row < t.RecordCount(); ++row) Sheet().SetSelected(t, row, true);
+    const auto which = &t == &Tutga() ? VelocitySheet::kReferencePoints : VelocitySheet::kNewPoints;
+    for (int row = 0; row < t.RecordCount(); ++row) Sheet().SetSelected(which, row, true);
   }
   // Reads both files, selects every point and sets the epochs.
   void Load(const std::vector<Ref>& refs, const std::string& newPoints, double refEpoch = 2005.0,
@@ -128,7 +129,7 @@ TEST_F(VelocitySheetTest, ReadsReferenceLinesOfSevenOrEightWordsAndCutsNumbersTo
   EXPECT_EQ(Text(Tutga(), 0, "NO"), "TUTGA123");
   EXPECT_DOUBLE_EQ(At(Tutga(), 1, "EPOK"), 2005.5);
   EXPECT_TRUE(std::isnan(At(Tutga(), 0, "EPOK")));
-  EXPECT_EQ(VelocitySheet::CountSelected(Tutga()), 0);
+  EXPECT_EQ(Sheet().CountSelected(VelocitySheet::kReferencePoints), 0);
   EXPECT_EQ(ui.prompts.at(0), "Tutga Koordinat Dosyasından oku|*.*|Tüm Dosyalar|*.*|open");
   // The zone comes from the last point's longitude (about 32.8°: 33 → entry 3) and
   // the grid coordinates follow: ANKR lies just west of the meridian (the epoch
@@ -247,15 +248,15 @@ TEST_F(VelocitySheetTest, ZoneOutsideTheListSelectsNothingAndDerivesNothing) {
 TEST_F(VelocitySheetTest, CheckAllMenu) {
   Sheet().ReadNewPointFile(Write("n.txt", "A 1 2 3\nB 4 5 6\nC 7 8 9\n"), 0);
   EXPECT_TRUE(Sheet().puHizKestirNoktaPopup());
-  Sheet().SetSelected(Yeni(), 1, true);
+  Sheet().SetSelected(VelocitySheet::kNewPoints, 1, true);
   Sheet().miCheckAllClick(VelocitySheet::kReverseAll);
-  EXPECT_EQ(VelocitySheet::CountSelected(Yeni()), 2);
+  EXPECT_EQ(Sheet().CountSelected(VelocitySheet::kNewPoints), 2);
   Sheet().miCheckAllClick(VelocitySheet::kReverseAll);
-  EXPECT_EQ(VelocitySheet::CountSelected(Yeni()), 1);
+  EXPECT_EQ(Sheet().CountSelected(VelocitySheet::kNewPoints), 1);
   Sheet().miCheckAllClick(VelocitySheet::kCheckAll);
-  EXPECT_EQ(VelocitySheet::CountSelected(Yeni()), 3);
+  EXPECT_EQ(Sheet().CountSelected(VelocitySheet::kNewPoints), 3);
   Sheet().miCheckAllClick(VelocitySheet::kUncheckAll);
-  EXPECT_EQ(VelocitySheet::CountSelected(Yeni()), 0);
+  EXPECT_EQ(Sheet().CountSelected(VelocitySheet::kNewPoints), 0);
   EXPECT_THROW(Sheet().miCheckAllClick(3), RangeError);
 }
 
@@ -303,7 +304,7 @@ TEST_F(VelocitySheetTest, NumbersAlikeAfterTheCutAreNamedAndNotRunTogether) {
   EXPECT_THROW(Sheet().EstimateBySurfacePolynomial(), Error);
   EXPECT_EQ(Sonuc().RowCount(), 0);
 
-  Sheet().SetSelected(Tutga(), 1, false);
+  Sheet().SetSelected(VelocitySheet::kReferencePoints, 1, false);
   Sheet().actNoktaKestirExecute();
   const auto rows = EstimatedRows();
   ASSERT_EQ(rows.size(), 1u);
@@ -485,7 +486,7 @@ TEST_F(VelocitySheetTest, ReferenceRowsOnceAcrossRunsAndOnlySelectedUsed) {
   // A new point carrying a reference's number.
   Sheet().ReadNewPointFile(
       Write("n.txt", "P1 4121500 2652500 4069500\nT5 4121700 2652100 4069000\n"), 0);
-  for (int row : {0, 2, 4}) Sheet().SetSelected(Tutga(), row, true);
+  for (int row : {0, 2, 4}) Sheet().SetSelected(VelocitySheet::kReferencePoints, row, true);
   SelectAll(Yeni());
   Sheet().SetTutgaRefEpok(2005.0);
   Sheet().SetOlcuEpok(2006.0);
@@ -548,8 +549,8 @@ TEST_F(VelocitySheetTest, CtrlSSavesTheSelectedReferencesReadableAgain) {
                               "T1 4121000.12346 2652000 4069000 0.0125 -0.5 1e-3\n"
                               "T2 4122000 2653000 4068000 0.01 0.02 0.03\n"
                               "T3 4123000 2654000 4067000 0.01 0.02 0.03\n"));
-  Sheet().SetSelected(Tutga(), 0, true);
-  Sheet().SetSelected(Tutga(), 2, true);
+  Sheet().SetSelected(VelocitySheet::kReferencePoints, 0, true);
+  Sheet().SetSelected(VelocitySheet::kReferencePoints, 2, true);
   EXPECT_FALSE(Sheet().grdTutgaDBTableViewKeyDown('S', false));
   EXPECT_FALSE(Sheet().grdTutgaDBTableViewKeyDown('A', true));
   const auto file = folder / "secili.txt";
@@ -664,7 +665,7 @@ TEST_F(VelocitySheetTest, SelectedReferencesReachAWindows1254Reader) {
   Sheet().ReadTutgaFile(Write("t.txt",
                               "Iğdır_Şİ 4121000 2652000 4069000 0.01 0.02 0.03\n"
                               "T2 4122000 2653000 4068000 0.01 0.02 0.03\n"));
-  Sheet().SetSelected(Tutga(), 0, true);
+  Sheet().SetSelected(VelocitySheet::kReferencePoints, 0, true);
   const auto file = folder / "secili.txt";
   Sheet().WriteSelectedReferences(file);
   const std::string text = test::DecodeCp1254(file);
@@ -674,7 +675,7 @@ TEST_F(VelocitySheetTest, SelectedReferencesReachAWindows1254Reader) {
   EXPECT_EQ(Tutga().FieldByName("NO").AsString(), "Iğdır_Şİ");
   // A letter that code page lacks keeps the whole file in UTF-8.
   Sheet().ReadTutgaFile(Write("t2.txt", "Əli 4122000 2653000 4068000 0.01 0.02 0.03\n"));
-  Sheet().SetSelected(Tutga(), 0, true);
+  Sheet().SetSelected(VelocitySheet::kReferencePoints, 0, true);
   Sheet().WriteSelectedReferences(file);
   EXPECT_TRUE(Slurp(file).starts_with("Əli "));
 }

@@ -215,9 +215,9 @@ int main(int argc, char** argv) {
     velocity.actTutgaOku->trigger();
     velocity.actHizKestirYeniNoktaOku->trigger();
     for (int row = 0; row < sheet.Tutga().RecordCount(); ++row)
-      sheet.SetSelected(sheet.Tutga(), row, row != 4);
+      sheet.SetSelected(VelocitySheet::kReferencePoints, row, row != 4);
     velocity.miCheckAll->trigger();
-    sheet.SetSelected(sheet.YeniNokta(), 5, false);
+    sheet.SetSelected(VelocitySheet::kNewPoints, 5, false);
     for (auto [edit, text] :
          {std::pair{velocity.edTutgaRefEpok, "2005"}, std::pair{velocity.edOlcuEpok, "2010.5"}}) {
       edit->setText(QString::fromLatin1(text));
