@@ -2,7 +2,9 @@
 # Unzips the Windows zip of scripts/windows/package.sh into a folder whose name has
 # Turkish letters and a space, starts revevora.exe there under wine on a virtual
 # screen (Xvfb, 1366x768), waits for the window "Revevora <version>" and takes a
-# picture of the screen:
+# picture of the screen. Wine runs as a desktop of its own (explorer /desktop),
+# which draws the window's frame and title as Windows does: Xvfb has no window
+# manager to draw them.
 #   scripts/windows/screenshot.sh [PICTURE.png]   (docs/screenshots/windows-wine.png)
 set -euo pipefail
 
@@ -15,7 +17,7 @@ export WINEPREFIX=${WINEPREFIX:-$out/wine}
 if [ "${1:-}" = "--on-screen" ]; then
   # Inside xvfb-run: $2 the program folder, $3 the picture.
   cd "$2"
-  wine revevora.exe &
+  wine explorer /desktop=Revevora,1366x768 revevora.exe &
   program=$!
   title="Revevora $version"
   for _ in $(seq 1 180); do
@@ -25,13 +27,14 @@ if [ "${1:-}" = "--on-screen" ]; then
   done
   if ! xwininfo -root -tree | grep -qF "\"$title\""; then
     echo "Pencere \"$title\" 3 dakikada açılmadı" >&2
-    kill "$program"; exit 1
+    wineserver -k; exit 1
   fi
   sleep 5  # the first paint of the sheets
   xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$3"
-  kill "$program"
+  # Ends the wine desktop and the program in it: the processes of this wine
+  # prefix, which this script started.
+  wineserver -k
   wait "$program" || true
-  wineserver -w
   exit 0
 fi
 
