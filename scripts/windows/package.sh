@@ -54,10 +54,10 @@ cp "$bin/revevora.exe" "$bin/revevora-cli.exe" "$bin"/*.xlsx "$dir/"
 cp -r "$bin/SQL" "$bin/JeodezikFormatlar" "$dir/"
 $triple-strip "$dir"/*.exe
 
-# Qt's plugins: the windows platform (the window), offscreen (revevora-cli plot
-# draws without a screen) and the native Windows style. PNG is built into QtGui;
+# Qt's plugins: the windows platform (the window, and the fonts revevora-cli plot
+# draws its labels with) and the native Windows style. PNG is built into QtGui;
 # the program reads no other image format.
-for plugin in platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll; do
+for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
   mkdir -p "$dir/$(dirname "$plugin")"
   cp "$qt_prefix/plugins/$plugin" "$dir/$plugin"
 done
