@@ -22,7 +22,6 @@ if [ "${1:-}" = "--on-screen" ]; then
   title="Revevora $version"
   for _ in $(seq 1 180); do
     xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\"" && break
-    kill -0 "$program" 2>/dev/null || { echo "revevora.exe pencere açmadan bitti" >&2; exit 1; }
     sleep 1
   done
   if ! xwininfo -root -tree | grep -qF "\"$title\""; then
