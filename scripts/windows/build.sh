@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds revevora-cli.exe and the test programs for 64-bit Windows with
 # Debian's mingw-w64, and runs the tests under wine through CTest.
-#   scripts/windows/build.sh [--no-test]
+#   scripts/windows/build.sh [--no-test | --libraries]
+# --libraries stops after the libraries and the templates (what
+# scripts/windows/package.sh builds the window program with).
 # REVEVORA_TEMPLATES_FROM may name the program folder of a Linux build whose
 # templates are taken (CI: the test build's), instead of building the generator.
 # Everything lands in build/windows inside the checkout:
@@ -80,6 +82,7 @@ if [ -z "$templates" ]; then
   templates=$out/host/bin
 fi
 templates=$(cd "$templates" && pwd)
+[ "${1:-}" = "--libraries" ] && exit 0
 
 # --- Revevora -----------------------------------------------------------------
 step "Revevora (Windows)"

@@ -1,10 +1,10 @@
 #include "app/RevevoraApplication.hpp"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <exception>
 
+#include "common/Text.hpp"
 #include "data/DataFolder.hpp"
 
 namespace revevora {
@@ -50,8 +50,10 @@ void RevevoraApplication::ReportError(const std::string& text) {
 }
 
 std::filesystem::path AppDataLocation() {
-  return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-      .toStdString();
+  // As UTF-8, not the narrow code page: on Windows that would lose the letters of a
+  // user name outside it, such as "ğ" under a Western code page.
+  return PathFromText(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                          .toStdString());
 }
 
 void ShowErrorBox(QWidget* parent, const std::string& text) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <system_error>
 
 #include "cli/CliProgram.hpp"
@@ -225,7 +226,15 @@ void ReadTransformationPoints(Program& program, const Options& o) {
 
 // QtGui draws text only with an application object; a headless one will do. Its
 // notes about the session (no runtime folder …) would only crowd the tool's own
-// messages on standard error.
+// messages on standard error. On Windows the headless plugin finds none of the
+// system's fonts (the labels would be boxes); Windows' own plugin needs no window
+// and reads them, so it draws there.
+#ifdef _WIN32
+constexpr const char* kDrawingPlatform = "windows";
+#else
+constexpr const char* kDrawingPlatform = "offscreen";
+#endif
+
 void EnsureGuiApplication() {
   if (QCoreApplication::instance()) return;
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -233,8 +242,9 @@ void EnsureGuiApplication() {
       std::fputs((text + "\n").toLocal8Bit(), stderr);
   });
   static int argc = 3;
-  static char name[] = "revevora-cli", platform[] = "-platform", offscreen[] = "offscreen";
-  static char* argv[] = {name, platform, offscreen, nullptr};
+  static char name[] = "revevora-cli", platform[] = "-platform";
+  static std::string plugin = kDrawingPlatform;
+  static char* argv[] = {name, platform, plugin.data(), nullptr};
   static QGuiApplication app(argc, argv);
 }
 
