@@ -207,7 +207,7 @@ void TfrmMain::btnDosyaFrmtHelpClick() {
 
 void TfrmMain::actFileFrmtHelpExecute(int n) {
   if (QLabel* marker = sht_ElipsoidParams->Marker(n)) marker->show();
-  myPageControl->setCurrentIndex(kElipsoidParams);
+  myPageControl->setCurrentIndex(kEllipsoidParams);
   for (int i = 1; i <= 3; ++i) SetBold(sht_ElipsoidParams->CaptionLabel(i), true);
   Timer1->start();
 }
@@ -245,7 +245,7 @@ void TfrmMain::myPageControlChanging(int NewIndex, bool& AllowChange) {
     return;
   }
   AllowChange = true;
-  if (myPageControl->ShownIndex() == kElipsoidParams) FormatHelpOff();
+  if (myPageControl->ShownIndex() == kEllipsoidParams) FormatHelpOff();
   if (frmGrafik) {
     frmGrafik->hide();
     frmGrafik->setParent(nullptr);

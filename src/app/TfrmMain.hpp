@@ -33,7 +33,7 @@ class TfrmMain : public QMainWindow {
   enum Sheet {
     kHizKestir = static_cast<int>(SheetId::kVelocity),
     kEpokKaydir = static_cast<int>(SheetId::kEpoch),
-    kElipsoidParams = static_cast<int>(SheetId::kEllipsoid),
+    kEllipsoidParams = static_cast<int>(SheetId::kEllipsoid),
     kJeoFormat = static_cast<int>(SheetId::kJeoFormat),
     kDonusum = static_cast<int>(SheetId::kTransform),
     kHakkinda = static_cast<int>(SheetId::kAbout),

@@ -179,7 +179,7 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
       throw Refused("Dilim Orta Meridyeni listede yok: " + std::to_string(*o.zone) +
                     " (24, 27, 30, 33, 36, 39, 42 ya da 45 olabilir)");
   }
-  const auto ellipsoidId = program.Ellipsoids().FindElipsoidId(o.ellipsoid);
+  const auto ellipsoidId = program.Ellipsoids().FindEllipsoidId(o.ellipsoid);
   if (!ellipsoidId) throw Refused("Elipsoid Bulunamadı: '" + o.ellipsoid + "'");
 
   sheet.grpKaydirmaTipiChanging(o.mode);

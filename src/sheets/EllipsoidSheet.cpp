@@ -77,14 +77,14 @@ const std::vector<EllipsoidSheet::Choice>& EllipsoidSheet::Choices() const {
   return *choices_;
 }
 
-std::optional<std::string> EllipsoidSheet::ElipsoidName(std::int64_t id) const {
+std::optional<std::string> EllipsoidSheet::EllipsoidName(std::int64_t id) const {
   for (const Choice& choice : Choices()) {
     if (choice.id == id) return choice.name;
   }
   return std::nullopt;
 }
 
-std::optional<std::int64_t> EllipsoidSheet::FindElipsoidId(const std::string& name) const {
+std::optional<std::int64_t> EllipsoidSheet::FindEllipsoidId(const std::string& name) const {
   for (const Choice& choice : Choices()) {
     if (choice.name == name) return choice.id;
   }

@@ -50,9 +50,9 @@ class EllipsoidSheet {
   // The stored rows in ID order.
   const std::vector<Choice>& Choices() const;
   // The name of the row with this ID; none when there is no such row.
-  std::optional<std::string> ElipsoidName(std::int64_t id) const;
+  std::optional<std::string> EllipsoidName(std::int64_t id) const;
   // The ID of the first row named `name` (exact spelling); none when there is none.
-  std::optional<std::int64_t> FindElipsoidId(const std::string& name) const;
+  std::optional<std::int64_t> FindEllipsoidId(const std::string& name) const;
 
   // The ellipsoid record of the row with this ID: a, b, e and e' as stored,
   // f = 1 / BasiklikTersi, an empty column read as NaN. Throws Error

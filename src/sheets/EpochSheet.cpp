@@ -109,7 +109,7 @@ std::string EpochSheet::NoktaTable::TextAt(int row, int column, bool display) co
   }
   if (member == Column<NoktaRow>::Member{&R::Elipsoid_ID}) {
     if (!r.Elipsoid_ID) return {};
-    return sheet_.program_.Ellipsoids().ElipsoidName(*r.Elipsoid_ID).value_or("");
+    return sheet_.program_.Ellipsoids().EllipsoidName(*r.Elipsoid_ID).value_or("");
   }
   return TypedRows<NoktaRow>::TextAt(row, column, display);
 }
@@ -489,7 +489,7 @@ void EpochSheet::actCalculateCogAndGridCoordinatesExecute() {
     return;
   }
   const EllipsoidSheet& ellipsoids = program_.Ellipsoids();
-  if (!ellipsoids.ElipsoidName(*firstEllipsoid)) {
+  if (!ellipsoids.EllipsoidName(*firstEllipsoid)) {
     ui_.ShowErrorMessage(EllipsoidSheet::kNotFound);
     return;
   }

@@ -314,7 +314,7 @@ void JeoFormatSheet::SetActiveView(int view) {
 TEllipsoidParams JeoFormatSheet::RuleEllipsoid() const {
   if (importEllipsoid_) return *importEllipsoid_;
   EllipsoidSheet& ellipsoids = program_.Ellipsoids();
-  if (const auto id = ellipsoids.FindElipsoidId("GRS80")) return ellipsoids.GetElipsoidParams(*id);
+  if (const auto id = ellipsoids.FindEllipsoidId("GRS80")) return ellipsoids.GetElipsoidParams(*id);
   Table& elipsoid = ellipsoids.Elipsoid();
   if (!elipsoid.Active() || elipsoid.IsEmpty()) throw Error(EllipsoidSheet::kNotFound);
   return ellipsoids.GetElipsoidParams(elipsoid.FieldByName("ID").AsInteger());

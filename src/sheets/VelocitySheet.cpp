@@ -394,7 +394,7 @@ namespace {
 
 TEllipsoidParams Grs80(Program& program) {
   const EllipsoidSheet& ellipsoids = program.Ellipsoids();
-  const auto id = ellipsoids.FindElipsoidId("GRS80");
+  const auto id = ellipsoids.FindEllipsoidId("GRS80");
   if (!id) throw Error(EllipsoidSheet::kNotFound);
   return ellipsoids.GetElipsoidParams(*id);
 }

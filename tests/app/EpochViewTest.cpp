@@ -66,9 +66,9 @@ TEST_F(EpochViewTest, EveryControlReachesItsOperationAndEveryValueItsControl) {
     std::function<void()> act;
     std::function<void()> check;
   };
-  const auto grs80 = window->program().Ellipsoids().FindElipsoidId("GRS80");
+  const auto grs80 = window->program().Ellipsoids().FindEllipsoidId("GRS80");
   const auto hayford =
-      window->program().Ellipsoids().FindElipsoidId("International 1924 (Hayford)");
+      window->program().Ellipsoids().FindEllipsoidId("International 1924 (Hayford)");
   ASSERT_TRUE(grs80 && hayford);
   const std::filesystem::path target = folder.path() / "grid.txt";
 

@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, EachFormatButtonShowsOnlyItsMarkerAndBlinksItWithItsLabel
     EXPECT_EQ(c.button->toolTip(), "Dosya Yapısı hakkında bilgi edinmek için tıklayın");
     c.button->click();
 
-    EXPECT_EQ(current(), TfrmMain::kElipsoidParams);
+    EXPECT_EQ(current(), TfrmMain::kEllipsoidParams);
     EXPECT_EQ(VisibleMarkers(), std::vector<int>{c.number});
     EXPECT_TRUE(window->Timer1->isActive());
     QLabel* marker = sheet().Marker(c.number);
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, LeavingTheFormatSheetHidesTheHelpUntilAskedAgain) {
     EXPECT_FALSE(sheet().CaptionLabel(n)->font().bold());
     EXPECT_EQ(Color(sheet().CaptionLabel(n)), normal);
   }
-  window->myPageControl->setCurrentIndex(TfrmMain::kElipsoidParams);
+  window->myPageControl->setCurrentIndex(TfrmMain::kEllipsoidParams);
   EXPECT_EQ(VisibleMarkers(), std::vector<int>{});
   EXPECT_FALSE(window->Timer1->isActive());
 }
@@ -279,8 +279,8 @@ TEST(MainWindowStartTest, MissingScriptShowsTheErrorAndKeepsTheShortCaption) {
   EXPECT_EQ(window.myPageControl->count(), 6);
   EXPECT_TRUE(window.TabSheet1->Memo1->toPlainText().startsWith("Revevora 3.1"));
   EXPECT_EQ(window.program().Donusum(), nullptr);
-  window.myPageControl->setCurrentIndex(TfrmMain::kElipsoidParams);
-  EXPECT_EQ(window.myPageControl->currentIndex(), TfrmMain::kElipsoidParams);
+  window.myPageControl->setCurrentIndex(TfrmMain::kEllipsoidParams);
+  EXPECT_EQ(window.myPageControl->currentIndex(), TfrmMain::kEllipsoidParams);
   EXPECT_TRUE(LoopErrors().empty());
 }
 

@@ -75,10 +75,10 @@ TEST_F(BoundValuesTest, FileAndCaptionTextNeverBecomesSql) {
   elipsoid.FieldByName("Byk_Eksen_a").SetFloat(6378137.0);
   elipsoid.FieldByName("BasiklikTersi").SetFloat(298.257222101);
   elipsoid.Post();
-  const auto id = ellipsoids.FindElipsoidId(hostile);
+  const auto id = ellipsoids.FindEllipsoidId(hostile);
   ASSERT_TRUE(id.has_value());
-  EXPECT_EQ(ellipsoids.ElipsoidName(*id), hostile);
-  EXPECT_FALSE(ellipsoids.FindElipsoidId("x' OR '1'='1").has_value());
+  EXPECT_EQ(ellipsoids.EllipsoidName(*id), hostile);
+  EXPECT_FALSE(ellipsoids.FindEllipsoidId("x' OR '1'='1").has_value());
   Sheet().ElipsoidSec(*id);
 
   ASSERT_FALSE(statements.empty());

@@ -136,16 +136,16 @@ TEST_F(ProgramTest, EllipsoidLookUpsNeverMoveTheTablesCursor) {
   t.FieldByName("Byk_Eksen_a").SetFloat(7.0);  // pending in the grid
 
   const EllipsoidSheet& e = program.Ellipsoids();
-  const auto grs80 = e.FindElipsoidId("GRS80");
+  const auto grs80 = e.FindEllipsoidId("GRS80");
   ASSERT_TRUE(grs80.has_value());
-  EXPECT_EQ(e.ElipsoidName(*grs80), "GRS80");
+  EXPECT_EQ(e.EllipsoidName(*grs80), "GRS80");
   const TEllipsoidParams p = e.GetElipsoidParams(*grs80);
   EXPECT_DOUBLE_EQ(static_cast<double>(p.a), 6378137.0);
   EXPECT_NEAR(static_cast<double>(1.0L / p.f), 298.257222101, 1e-9);
   EXPECT_EQ(e.Choices().size(), 10u);
   EXPECT_EQ(e.Choices().front().name, "GRS80");
-  EXPECT_FALSE(e.ElipsoidName(999).has_value());
-  EXPECT_FALSE(e.FindElipsoidId("grs80").has_value());
+  EXPECT_FALSE(e.EllipsoidName(999).has_value());
+  EXPECT_FALSE(e.FindEllipsoidId("grs80").has_value());
   try {
     e.GetElipsoidParams(999);
     ADD_FAILURE() << "an unknown ID was found";
@@ -164,7 +164,7 @@ TEST_F(ProgramTest, EllipsoidLookUpsNeverMoveTheTablesCursor) {
   t.FieldByName("Byk_Eksen_a").SetFloat(6378000.0);
   t.FieldByName("BasiklikTersi").SetFloat(300.0);
   t.Post();
-  const auto added = e.FindElipsoidId("Deneme");
+  const auto added = e.FindEllipsoidId("Deneme");
   ASSERT_TRUE(added.has_value());
   EXPECT_EQ(e.Choices().size(), 11u);
   EXPECT_DOUBLE_EQ(static_cast<double>(e.GetElipsoidParams(*added).a), 6378000.0);
@@ -177,7 +177,7 @@ TEST_F(ProgramTest, AnEllipsoidEditThatCannotBeIsRefused) {
   Start(program);
   Table& t = program.Db().tbElipsoid;
   ASSERT_TRUE(LocateGrs80(t));
-  const auto grs80 = program.Ellipsoids().FindElipsoidId("GRS80");
+  const auto grs80 = program.Ellipsoids().FindEllipsoidId("GRS80");
   ASSERT_TRUE(grs80.has_value());
   struct Case {
     const char* column;
