@@ -153,20 +153,19 @@ Options Parse(const std::vector<std::string>& args) {
 
 // Flips nothing twice: SEC := true for every named row (all when `all`); returns
 // the names found.
-std::set<std::string> SelectRows(Table& table, const char* column, const Options& o) {
+std::set<std::string> SelectRows(VelocitySheet& sheet, VelocitySheet::PointList which,
+                                 const Options& o) {
   std::set<std::string> found;
-  const int index = table.FieldByName(column).Index();
-  const int sec = table.FieldByName("SEC").Index();
-  for (int row = 0; row < table.RecordCount(); ++row) {
-    const std::string no = ValueAsString(table.ValueAt(row, index));
+  const std::vector<PlotSourcePoint> points = which == VelocitySheet::kReferencePoints
+                                                  ? sheet.ReferencePlotPoints()
+                                                  : sheet.NewPlotPoints();
+  for (std::size_t row = 0; row < points.size(); ++row) {
+    const std::string& no = points[row].number;
     const bool take = o.selectAll || o.select->count(no) > 0;
     if (!take) continue;
     found.insert(no);
-    if (ValueAsInteger(table.ValueAt(row, sec)) != 0) continue;
-    table.MoveTo(row);
-    table.Edit();
-    table.FieldByName("SEC").SetBoolean(true);
-    table.Post();
+    if (points[row].selected) continue;
+    sheet.SetSelected(which, static_cast<int>(row), true);
   }
   return found;
 }
@@ -198,8 +197,8 @@ void ReadVelocityPoints(Program& program, const Options& o) {
     throw Refused("Noktaların dilimi bulunamadı: boylamları 22.5° ile 46.5° arasında olmalıdır");
   sheet.cbDOMChange(sheet.DOMEntry());
   if (o.select) {
-    std::set<std::string> found = SelectRows(program.Db().tbTutga, "NO", o);
-    found.merge(SelectRows(program.Db().tbYeniNokta, "NokNo", o));
+    std::set<std::string> found = SelectRows(sheet, VelocitySheet::kReferencePoints, o);
+    found.merge(SelectRows(sheet, VelocitySheet::kNewPoints, o));
     CheckAllFound(o, found);
   }
 }
