@@ -153,6 +153,25 @@ Options Parse(const std::vector<std::string>& args) {
 
 // Flips nothing twice: SEC := true for every named row (all when `all`); returns
 // the names found.
+std::set<std::string> SelectRows(Table& table, const char* column, const Options& o) {
+  std::set<std::string> found;
+  const int index = table.FieldByName(column).Index();
+  const int sec = table.FieldByName("SEC").Index();
+  for (int row = 0; row < table.RecordCount(); ++row) {
+    const std::string no = ValueAsString(table.ValueAt(row, index));
+    const bool take = o.selectAll || o.select->count(no) > 0;
+    if (!take) continue;
+    found.insert(no);
+    if (ValueAsInteger(table.ValueAt(row, sec)) != 0) continue;
+    table.MoveTo(row);
+    table.Edit();
+    table.FieldByName("SEC").SetBoolean(true);
+    table.Post();
+  }
+  return found;
+}
+
+// The same over one of the velocity sheet's point lists, ticked through the sheet.
 std::set<std::string> SelectRows(VelocitySheet& sheet, VelocitySheet::PointList which,
                                  const Options& o) {
   std::set<std::string> found;
