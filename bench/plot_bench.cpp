@@ -34,24 +34,35 @@ struct Plot {
   Plot() {
     StartCommandLineProgram(program, REVEVORA_PROGRAM_DIR, kPointSeparators);
     ProgramDatabase& db = program.Db();
+    Table& tutga = db.tbTutga;
+    std::vector<YeniNoktaRow> newPoints;
     for (int i = 0; i < kPoints; ++i) {
       const bool reference = i % 2 == 0;
-      Table& t = reference ? db.tbTutga : db.tbYeniNokta;
-      t.Append();
-      t.FieldByName(reference ? "NO" : "NokNo")
-          .SetString((reference ? "T" : "N") + std::to_string(i));
+      const std::string number = (reference ? "T" : "N") + std::to_string(i);
       // A scatter over 40 km, irregular enough that no two points coincide; seven
       // references selected on a circle of 15 km round the centre.
       const bool selected = reference && i % 1400 == 0 && i / 1400 < 7;
       const double a = i / 1400 * 2 * M_PI / 7;
-      t.FieldByName("GridX").SetFloat(selected
-                                          ? 4420000.0 + 15000 * std::cos(a)
-                                          : 4400000.0 + std::fmod(i * 7919.0, 40000.0) + i * 1e-3);
-      t.FieldByName("GridY").SetFloat(selected ? 500000.0 + 15000 * std::sin(a)
-                                               : 480000.0 + std::fmod(i * 104729.0, 40000.0));
-      t.FieldByName("SEC").SetBoolean(selected);
-      t.Post();
+      const double north = selected ? 4420000.0 + 15000 * std::cos(a)
+                                    : 4400000.0 + std::fmod(i * 7919.0, 40000.0) + i * 1e-3;
+      const double east = selected ? 500000.0 + 15000 * std::sin(a)
+                                   : 480000.0 + std::fmod(i * 104729.0, 40000.0);
+      if (!reference) {
+        YeniNoktaRow& r = newPoints.emplace_back();
+        r.NokNo = number;
+        r.GridX = north;
+        r.GridY = east;
+        r.SEC = selected;
+        continue;
+      }
+      tutga.Append();
+      tutga.FieldByName("NO").SetString(number);
+      tutga.FieldByName("GridX").SetFloat(north);
+      tutga.FieldByName("GridY").SetFloat(east);
+      tutga.FieldByName("SEC").SetBoolean(selected);
+      tutga.Post();
     }
+    program.Velocity().ReplaceYeniNoktaRows(std::move(newPoints));
     model = std::make_unique<PlotModel>(db, program.Velocity(), 1, 96, 96, 500);
     model->Show();
   }

@@ -17,6 +17,7 @@
 #include "data/ProgramDatabase.hpp"
 #include "plot/PlotImage.hpp"
 #include "sheets/UserInterface.hpp"
+#include "sheets/VelocitySheet.hpp"
 
 namespace revevora {
 
@@ -100,7 +101,7 @@ void TPlotImage::wheelEvent(QWheelEvent* e) {
 
 // --- The window ----------------------------------------------------------------------
 
-TfrmGrafik::TfrmGrafik(ProgramDatabase& db, PlotPointSource& points, UserInterface& ui,
+TfrmGrafik::TfrmGrafik(ProgramDatabase& db, VelocitySheet& points, UserInterface& ui,
                        QWidget* parent)
     : QWidget(parent), db_(db), points_(points), ui_(ui) {
   setObjectName(QStringLiteral("frmGrafik"));
@@ -189,12 +190,14 @@ TfrmGrafik::TfrmGrafik(ProgramDatabase& db, PlotPointSource& points, UserInterfa
     });
   };
 
-  for (Table* t : {&db_.tbTutga, &db_.tbYeniNokta, &db_.tbHelmert}) t->AddListener(this);
+  for (Table* t : {&db_.tbTutga, &db_.tbHelmert}) t->AddListener(this);
+  points_.AddYeniNoktaObserver(&newPointFollower_);
   UpdateActions();
 }
 
 TfrmGrafik::~TfrmGrafik() {
-  for (Table* t : {&db_.tbTutga, &db_.tbYeniNokta, &db_.tbHelmert}) t->RemoveListener(this);
+  points_.RemoveYeniNoktaObserver(&newPointFollower_);
+  for (Table* t : {&db_.tbTutga, &db_.tbHelmert}) t->RemoveListener(this);
 }
 
 void TfrmGrafik::SetPlotMode(int mode, QWidget* dockHost) {
@@ -213,7 +216,7 @@ void TfrmGrafik::SetPlotMode(int mode, QWidget* dockHost) {
     setParent(nullptr, flags);
     PlaceBeside();
     const bool rows = (db_.tbTutga.Active() && !db_.tbTutga.IsEmpty()) ||
-                      (db_.tbYeniNokta.Active() && !db_.tbYeniNokta.IsEmpty());
+                      points_.YeniNokta().RowCount() > 0;
     if (rows) show();
   } else {
     setWindowTitle(QString::fromUtf8(kCaption2));
@@ -375,7 +378,7 @@ void TfrmGrafik::UpdateActions() {
 
 bool TfrmGrafik::Watches(const Table& table) const {
   if (PlotMode() == 2) return &table == &db_.tbHelmert;
-  return &table == &db_.tbTutga || &table == &db_.tbYeniNokta;
+  return &table == &db_.tbTutga;
 }
 
 void TfrmGrafik::ScheduleRedraw(bool refit) {
@@ -406,6 +409,10 @@ void TfrmGrafik::TableReset(Table& table) {
 
 void TfrmGrafik::RowChanged(Table& table, int) {
   if (isVisible() && Watches(table)) ScheduleRedraw(false);
+}
+
+void TfrmGrafik::NewPointsChanged() {
+  if (isVisible() && PlotMode() != 2) ScheduleRedraw(false);
 }
 
 }  // namespace revevora

@@ -2,7 +2,8 @@
 // The plot window: paints the plot model on a 500 × 500 image below a 29-pixel
 // toolbar and forwards the mouse to the model's tools. Mode 1 is a window of its
 // own for the velocity sheet, mode 2 sits in the transformation sheet's plot
-// panel. It listens to TUTGA, YENINOKTA and HELMERT2D and redraws while shown.
+// panel. It listens to TUTGA and HELMERT2D and follows the velocity sheet's new
+// points, and redraws while shown.
 #include <QAction>
 #include <QImage>
 #include <QLabel>
@@ -15,11 +16,13 @@
 #include "data/Table.hpp"
 #include "plot/PlotImage.hpp"
 #include "plot/PlotModel.hpp"
+#include "sheets/SheetObserver.hpp"
 
 namespace revevora {
 
 class ProgramDatabase;
 class UserInterface;
+class VelocitySheet;
 
 // The image: paints the last drawing with the rubber band over it.
 class TPlotImage : public QWidget {
@@ -50,7 +53,7 @@ class TfrmGrafik : public QWidget, private TableListener {
   static constexpr const char* kCaption2 = "Helmert 2D Dönüşüm";
 
   // `db` and `ui` must outlive the window.
-  TfrmGrafik(ProgramDatabase& db, PlotPointSource& points, UserInterface& ui,
+  TfrmGrafik(ProgramDatabase& db, VelocitySheet& points, UserInterface& ui,
              QWidget* parent = nullptr);
   ~TfrmGrafik() override;
 
@@ -115,7 +118,19 @@ class TfrmGrafik : public QWidget, private TableListener {
   void StateChanged(Table&) override {}
 
   ProgramDatabase& db_;
-  PlotPointSource& points_;
+  VelocitySheet& points_;
+  // Follows the velocity sheet's new points into a redraw.
+  class NewPointFollower : public SheetObserver {
+   public:
+    explicit NewPointFollower(TfrmGrafik& window) : window_(window) {}
+    void RowsReset() override { window_.NewPointsChanged(); }
+    void RowChanged(int) override { window_.NewPointsChanged(); }
+
+   private:
+    TfrmGrafik& window_;
+  };
+  void NewPointsChanged();
+  NewPointFollower newPointFollower_{*this};
   UserInterface& ui_;
   std::unique_ptr<PlotModel> model_;
   TPlotPainter painter_;

@@ -16,6 +16,7 @@
 #include "app/DataGrid.hpp"
 #include "app/EpochEdit.hpp"
 #include "app/FormatHelpButton.hpp"
+#include "app/RowsModel.hpp"
 #include "app/TableModel.hpp"
 #include "app/VelocityTableModel.hpp"
 #include "app/ViewSupport.hpp"
@@ -64,10 +65,13 @@ VelocityView::VelocityView(VelocitySheet& sheet, CommandList& commands, QWidget*
   sheet_.AddObserver(this);
   sonucFollower_.model = sonucModel;
   sheet_.AddSonucObserver(&sonucFollower_);
+  yeniNoktaFollower_.model = yeniNoktaModel;
+  sheet_.AddYeniNoktaObserver(&yeniNoktaFollower_);
   ShowValues();
 }
 
 VelocityView::~VelocityView() {
+  sheet_.RemoveYeniNoktaObserver(&yeniNoktaFollower_);
   sheet_.RemoveSonucObserver(&sonucFollower_);
   sheet_.RemoveObserver(this);
 }
@@ -206,7 +210,7 @@ QWidget* VelocityView::BuildNewPoints() {
 
   layout->addWidget(GridCaption("Hızı Kestirilecek Noktanın", panel));
   grdHizYeniNokta = MakeGrid("grdHizYeniNokta", panel);
-  yeniNoktaModel = new TableModel(sheet_.YeniNokta(),
+  yeniNoktaModel = new RowsModel(sheet_.YeniNokta(),
                                   {{"SEC", QString(), true},
                                    {"NokNo", QStringLiteral("Nokta No"), false},
                                    {"X", QStringLiteral("X"), false},
@@ -215,7 +219,6 @@ QWidget* VelocityView::BuildNewPoints() {
                                    {"GridX", QStringLiteral("GridX"), false},
                                    {"GridY", QStringLiteral("GridY"), false}},
                                   grdHizYeniNokta);
-  yeniNoktaModel->SetEditMode(EditMode::PostAtOnce);
   grdHizYeniNokta->SetTableModel(yeniNoktaModel);
   layout->addWidget(grdHizYeniNokta, 1);
 

@@ -51,7 +51,7 @@ class VelocityView : public QWidget, public SheetObserver {
   QToolButton* btnGrafikEkran = nullptr;
   QLineEdit* edOlcuEpok = nullptr;
   DataGrid* grdHizYeniNokta = nullptr;
-  TableModel* yeniNoktaModel = nullptr;
+  RowsModel* yeniNoktaModel = nullptr;
   QMenu* puHizKestirNokta = nullptr;
   QAction* miCheckAll = nullptr;
   QAction* miUncheckAll = nullptr;
@@ -114,6 +114,7 @@ class VelocityView : public QWidget, public SheetObserver {
 
   VelocitySheet& sheet_;
   GridFollower sonucFollower_;
+  GridFollower yeniNoktaFollower_;
 };
 
 }  // namespace revevora

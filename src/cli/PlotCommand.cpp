@@ -171,6 +171,24 @@ std::set<std::string> SelectRows(Table& table, const char* column, const Options
   return found;
 }
 
+// The same over one of the velocity sheet's point lists, ticked through the sheet.
+std::set<std::string> SelectRows(VelocitySheet& sheet, VelocitySheet::PointList which,
+                                 const Options& o) {
+  std::set<std::string> found;
+  const std::vector<PlotSourcePoint> points = which == VelocitySheet::kReferencePoints
+                                                  ? sheet.ReferencePlotPoints()
+                                                  : sheet.NewPlotPoints();
+  for (std::size_t row = 0; row < points.size(); ++row) {
+    const std::string& no = points[row].number;
+    const bool take = o.selectAll || o.select->count(no) > 0;
+    if (!take) continue;
+    found.insert(no);
+    if (points[row].selected) continue;
+    sheet.SetSelected(which, static_cast<int>(row), true);
+  }
+  return found;
+}
+
 void CheckAllFound(const Options& o, const std::set<std::string>& found) {
   if (o.selectAll) return;
   for (const std::string& name : *o.select)
@@ -198,8 +216,8 @@ void ReadVelocityPoints(Program& program, const Options& o) {
     throw Refused("Noktaların dilimi bulunamadı: boylamları 22.5° ile 46.5° arasında olmalıdır");
   sheet.cbDOMChange(sheet.DOMEntry());
   if (o.select) {
-    std::set<std::string> found = SelectRows(program.Db().tbTutga, "NO", o);
-    found.merge(SelectRows(program.Db().tbYeniNokta, "NokNo", o));
+    std::set<std::string> found = SelectRows(sheet, VelocitySheet::kReferencePoints, o);
+    found.merge(SelectRows(sheet, VelocitySheet::kNewPoints, o));
     CheckAllFound(o, found);
   }
 }

@@ -183,20 +183,22 @@ Options Parse(const std::vector<std::string>& args) {
 // be found, and in one row only: a table keeps `width` characters of a number, so
 // two points may answer to one name, and a run from such a choice would use a point
 // nobody chose.
-void Select(VelocitySheet& sheet, VelocitySheet::PointList which, const char* column,
+void Select(VelocitySheet& sheet, VelocitySheet::PointList which,
             const std::optional<std::set<std::string>>& names, const char* tableName, int width) {
-  Table& table = which == VelocitySheet::kReferencePoints ? sheet.Tutga() : sheet.YeniNokta();
-  const int index = table.FieldByName(column).Index();
+  const std::vector<PlotSourcePoint> points = which == VelocitySheet::kReferencePoints
+                                                  ? sheet.ReferencePlotPoints()
+                                                  : sheet.NewPlotPoints();
+  const int count = static_cast<int>(points.size());
   std::vector<int> chosen;
-  for (int row = 0; row < table.RecordCount(); ++row) {
+  for (int row = 0; row < count; ++row) {
     if (!names) chosen.push_back(row);
   }
   if (names) {
     for (const std::string& name : *names) {
       const std::string kept = CutToCharacters(name, width);
       std::vector<int> rows;
-      for (int row = 0; row < table.RecordCount(); ++row)
-        if (ValueAsString(table.ValueAt(row, index)) == kept) rows.push_back(row);
+      for (int row = 0; row < count; ++row)
+        if (points[static_cast<std::size_t>(row)].number == kept) rows.push_back(row);
       if (rows.empty())
         throw Refused("'" + name + "' numaralı nokta " + tableName + " tablosunda yok");
       if (rows.size() > 1)
@@ -249,12 +251,11 @@ int Run(const Options& o, const std::filesystem::path& programFolder, std::ostre
   }
 
   Table& tutga = program.Db().tbTutga;
-  Table& yeni = program.Db().tbYeniNokta;
   if (tutga.IsEmpty()) throw Refused("TUTGA dosyasında kullanılabilir satır yok");
-  if (o.haveNew && yeni.IsEmpty())
+  if (o.haveNew && sheet.YeniNoktaRows().empty())
     throw Refused("Yeni nokta dosyasında kullanılabilir satır yok");
-  Select(sheet, VelocitySheet::kReferencePoints, "NO", o.tutgaSelect, "TUTGA", 8);
-  if (o.haveNew) Select(sheet, VelocitySheet::kNewPoints, "NokNo", o.newSelect, "YENINOKTA", 20);
+  Select(sheet, VelocitySheet::kReferencePoints, o.tutgaSelect, "TUTGA", 8);
+  if (o.haveNew) Select(sheet, VelocitySheet::kNewPoints, o.newSelect, "YENINOKTA", 20);
   if (o.crossValidate && !sheet.actCaprazDogrulamaUpdate())
     throw Refused("Çapraz doğrulama için en az 4 TUTGA noktası seçilmelidir!");
   if (sheet.CountSelected(VelocitySheet::kReferencePoints) < 3)

@@ -10,7 +10,6 @@ ProgramDatabase::ProgramDatabase()
     : tbElipsoid(db, "Elipsoid"),
       tbGorevliler(db, "GOREVLILER"),
       tbJeoFormat(db, "jeoFormat"),
-      tbYeniNokta(db, "YENINOKTA", "MEMORY"),
       tbTutga(db, "TUTGA", "MEMORY"),
       tbHelmert(db, "HELMERT2D", "MEMORY"),
       tbSonucHelmert(db, "HELMERTSONUC2D", "MEMORY") {}
@@ -68,8 +67,9 @@ void ProgramDatabase::DefaultElipsoidParams() {
 
 void ProgramDatabase::CreateAndOpenTables() {
   const std::pair<Table*, const std::vector<ColumnDef>*> memoryTables[] = {
-      {&tbYeniNokta, &YeniNoktaColumns()}, {&tbTutga, &TutgaColumns()},
-      {&tbHelmert, &Helmert2DColumns()},   {&tbSonucHelmert, &HelmertSonuc2DColumns()}};
+      {&tbTutga, &TutgaColumns()},
+      {&tbHelmert, &Helmert2DColumns()},
+      {&tbSonucHelmert, &HelmertSonuc2DColumns()}};
   for (const auto& [table, columns] : memoryTables) {
     table->Close();
     db.CreateMemoryTable(table->TableName(), *columns);

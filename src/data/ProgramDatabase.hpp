@@ -30,7 +30,7 @@ class ProgramDatabase {
     DbFilecontrol(programFolder, programFolder);
   }
 
-  // Creates the in-memory tables empty and opens them (YENINOKTA, TUTGA, SONUC,
+  // Creates the in-memory tables empty and opens them (TUTGA, SONUC,
   // NOKTA, HELMERT2D, HELMERTSONUC2D), opens Elipsoid, empties and opens
   // jeoFormat, creates GOREVLILER when missing and opens it.
   void CreateAndOpenTables();
@@ -53,7 +53,6 @@ class ProgramDatabase {
   Table tbElipsoid;
   Table tbGorevliler;
   Table tbJeoFormat;
-  Table tbYeniNokta;
   Table tbTutga;
   Table tbHelmert;
   Table tbSonucHelmert;

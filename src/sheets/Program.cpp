@@ -81,7 +81,7 @@ void Program::CreateEstimationMatrices() {
 void Program::SetSeparators(Separators separators) {
   separators_ = separators;
   for (Table* table : {&database_.tbElipsoid, &database_.tbGorevliler, &database_.tbJeoFormat,
-                       &database_.tbYeniNokta, &database_.tbTutga,
+                       &database_.tbTutga,
                        &database_.tbHelmert, &database_.tbSonucHelmert}) {
     table->SetSeparators(separators);
   }

@@ -1,5 +1,6 @@
 #include "sheets/VelocitySheet.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -8,6 +9,7 @@
 #include <unordered_set>
 
 #include "common/Utf8.hpp"
+#include "data/CellText.hpp"
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
@@ -110,26 +112,70 @@ const std::vector<Column<SonucRow>>& VelocitySheet::SonucColumns() {
   return columns;
 }
 
+const std::vector<Column<TutgaRow>>& VelocitySheet::TutgaColumns() {
+  using R = TutgaRow;
+  constexpr const char* c = kCoordinatePattern;
+  static const std::vector<Column<TutgaRow>> columns = {
+      RowNumberColumn<R>("ID"),           BooleanColumn<R>("SEC", &R::SEC),
+      TextColumn<R>("NO", kTutgaNumberWidth, &R::NO),
+      NumberColumn<R>("X", &R::X, c),     NumberColumn<R>("Y", &R::Y),
+      NumberColumn<R>("Z", &R::Z),        NumberColumn<R>("Vx", &R::Vx),
+      NumberColumn<R>("Vy", &R::Vy),      NumberColumn<R>("Vz", &R::Vz),
+      NumberColumn<R>("EPOK", &R::EPOK),  NumberColumn<R>("GridX", &R::GridX, c),
+      NumberColumn<R>("GridY", &R::GridY, c)};
+  return columns;
+}
+
+const std::vector<Column<YeniNoktaRow>>& VelocitySheet::YeniNoktaColumns() {
+  using R = YeniNoktaRow;
+  constexpr const char* c = kNewPointCoordinatePattern;
+  constexpr const char* g = kNewPointGridPattern;
+  static const std::vector<Column<YeniNoktaRow>> columns = {
+      RowNumberColumn<R>("ID"),
+      BooleanColumn<R>("SEC", &R::SEC),
+      TextColumn<R>("NokNo", 20, &R::NokNo),
+      NumberColumn<R>("X", &R::X, c),
+      NumberColumn<R>("Y", &R::Y, c),
+      NumberColumn<R>("Z", &R::Z, c),
+      NumberColumn<R>("GridY", &R::GridY, g),
+      NumberColumn<R>("GridX", &R::GridX, g),
+      NumberColumn<R>("GridZ", &R::GridZ, g),
+      CarriedColumn<R>("ENLEM", FieldType::Float),
+      CarriedColumn<R>("BOYLAM", FieldType::Float)};
+  return columns;
+}
+
 VelocitySheet::SonucTable::SonucTable(VelocitySheet& sheet)
     : TypedRows<SonucRow>("SONUC", sheet.sonucRows_, SonucColumns(),
                           sheet.program_.GetSeparators()),
       sheet_(sheet) {}
 
+VelocitySheet::YeniNoktaTable::YeniNoktaTable(VelocitySheet& sheet)
+    : TypedRows<YeniNoktaRow>("YENINOKTA", sheet.yeniRows_, YeniNoktaColumns(),
+                              sheet.program_.GetSeparators()),
+      sheet_(sheet) {}
+
+bool VelocitySheet::YeniNoktaTable::Editable(int column) const {
+  return column == ColumnIndex("SEC");
+}
+
+void VelocitySheet::YeniNoktaTable::SetTextAt(int row, int column, const std::string& text) {
+  if (!Editable(column)) RowSource::SetTextAt(row, column, text);
+  const ColumnInfo& c = ColumnAt(column);
+  const Value value = CellValueFromText(c.type, c.size, text, NumberSeparators().decimal);
+  sheet_.SetSelected(kNewPoints, row, IsTrue(value));
+}
+
 VelocitySheet::VelocitySheet(Program& program, UserInterface& ui) : program_(program), ui_(ui) {
-  for (Table* table : {&Tutga(), &YeniNokta()}) {
-    table->AfterOpen.Add([this](Table&) { BindTables(); });
-  }
-  // Every new row of both point tables starts unselected.
-  for (Table* table : {&Tutga(), &YeniNokta()}) {
-    table->OnNewRecord.Add([](Table& t) { t.FieldByName("SEC").SetBoolean(false); });
-  }
-  if (Tutga().Active() && YeniNokta().Active()) BindTables();
+  Tutga().AfterOpen.Add([this](Table&) { BindTables(); });
+  // Every new row starts unselected.
+  Tutga().OnNewRecord.Add([](Table& t) { t.FieldByName("SEC").SetBoolean(false); });
+  if (Tutga().Active()) BindTables();
 }
 
 VelocitySheet::~VelocitySheet() = default;
 
 Table& VelocitySheet::Tutga() const { return program_.Db().tbTutga; }
-Table& VelocitySheet::YeniNokta() const { return program_.Db().tbYeniNokta; }
 const Separators& VelocitySheet::GetSeparators() const { return program_.GetSeparators(); }
 
 void VelocitySheet::Changed() { observers_.AvailabilityChanged(); }
@@ -139,6 +185,13 @@ void VelocitySheet::SetSonucCurrentRow(int row) {
   if (row == sonucCurrent_) return;
   sonucCurrent_ = row;
   sonucObservers_.CurrentRowChanged(row);
+}
+
+void VelocitySheet::SetYeniNoktaCurrentRow(int row) {
+  if (row < 0 || row >= static_cast<int>(yeniRows_.size())) throw RangeError("Böyle bir satır yok");
+  if (row == yeniCurrent_) return;
+  yeniCurrent_ = row;
+  yeniObservers_.CurrentRowChanged(row);
 }
 
 void VelocitySheet::ReplaceSonucRows(std::vector<SonucRow> rows) {
@@ -154,13 +207,6 @@ void VelocitySheet::BindTables() {
     tutga.FieldByName("X").DisplayFormat = kCoordinatePattern;
     tutga.FieldByName("GridX").DisplayFormat = kCoordinatePattern;
     tutga.FieldByName("GridY").DisplayFormat = kCoordinatePattern;
-  }
-  Table& yeni = YeniNokta();
-  if (yeni.Active()) {
-    for (const char* name : {"X", "Y", "Z"})
-      yeni.FieldByName(name).DisplayFormat = kNewPointCoordinatePattern;
-    for (const char* name : {"GridY", "GridX", "GridZ"})
-      yeni.FieldByName(name).DisplayFormat = kNewPointGridPattern;
   }
 }
 
@@ -332,57 +378,82 @@ void VelocitySheet::actHizKestirYeniNoktaOkuExecute() {
 void VelocitySheet::ReadNewPointFile(const std::filesystem::path& file, int type) {
   if (type != 0 && type != 1) throw RangeError("Koordinat türü 0 ya da 1 olmalıdır");
   const std::vector<std::string> lines = ReadLines(file);
-  Table& table = YeniNokta();
-  const char* const cartesian[] = {"NokNo", "X", "Y", "Z"};
-  const char* const grid[] = {"NokNo", "GridY", "GridX", "GridZ"};
-  Field* fields[4];
-  for (int i = 0; i < 4; ++i) fields[i] = &table.FieldByName(type == 0 ? cartesian[i] : grid[i]);
+  using R = YeniNoktaRow;
+  OptionalNumber R::* const cartesian[] = {&R::X, &R::Y, &R::Z};
+  OptionalNumber R::* const grid[] = {&R::GridY, &R::GridX, &R::GridZ};
+  OptionalNumber R::* const* const numbers = type == 0 ? cartesian : grid;
+  const char decimal = GetSeparators().decimal;
   const auto wordsOf = [](const std::string& line) {
     return SplitAtSpaces(DropEmptyQuotedFields(CollapseBlanks(line)));
   };
+  // The row of a line of four or five words; Error when a word does not convert.
+  const auto rowOf = [&](const std::vector<std::string>& words) {
+    R row;
+    row.NokNo = ValueAsString(CellValueFromText(FieldType::Text, 20, words[0], decimal));
+    for (int i = 0; i < 3; ++i) {
+      const Value v =
+          CellValueFromText(FieldType::Float, 0, words[static_cast<std::size_t>(i) + 1], decimal);
+      if (!IsNullValue(v)) row.*numbers[i] = ValueAsFloat(v);
+    }
+    return row;
+  };
   // A file that gives no point leaves YENINOKTA as it was.
-  RequireAPointLine(lines, GetSeparators().decimal, [&](const std::string& line) {
+  RequireAPointLine(lines, decimal, [&](const std::string& line) {
     const std::vector<std::string> words = wordsOf(line);
     if (words.size() != 4 && words.size() != 5) return false;
     try {
-      for (int i = 0; i < 4; ++i) fields[i]->ValueFromText(words[static_cast<std::size_t>(i)]);
+      rowOf(words);
       return true;
     } catch (const Error&) {
       return false;
     }
   });
-  ViewsSuspended suspended(table);
-  Reset(table);
+  std::vector<R> rows;
   for (const std::string& line : lines) {
     const std::vector<std::string> words = wordsOf(line);
     if (words.size() != 4 && words.size() != 5) continue;
-    table.Append();
     try {
-      for (int i = 0; i < 4; ++i) fields[i]->SetText(words[static_cast<std::size_t>(i)]);
-      table.Post();
-    } catch (const Error&) {
-      table.Cancel();
+      rows.push_back(rowOf(words));
+    } catch (const Error&) {  // a line that does not convert is dropped silently
     }
   }
+  ReplaceYeniNoktaRows(std::move(rows));
+}
+
+void VelocitySheet::ReplaceYeniNoktaRows(std::vector<YeniNoktaRow> rows) {
+  yeniRows_ = std::move(rows);
+  // Where the last row read stands: the last row.
+  yeniCurrent_ = static_cast<int>(yeniRows_.size()) - 1;
+  yeniObservers_.RowsReset();
 }
 
 // --- Zones and derived coordinates ---------------------------------------------------
 
-void VelocitySheet::DetectZone(Table& table) {
-  if (!table.Active() || table.IsEmpty()) return;
-  const Field& x = table.FieldByName("X");
-  const Field& y = table.FieldByName("Y");
+void VelocitySheet::DetectZone(OptionalNumber x, OptionalNumber y) {
   std::optional<int> entry;
-  if (!x.IsNull() && !y.IsNull()) {
-    const long double longitude = ArcTanXY(x.AsFloat(), y.AsFloat()) / kDegree;
+  if (x && y) {
+    const long double longitude = ArcTanXY(*x, *y) / kDegree;
     entry = ZoneListEntry(CentralMeridian3(longitude));
   }
   domEntry_ = entry;
   Changed();
 }
 
-void VelocitySheet::DetectTutgaZone() { DetectZone(Tutga()); }
-void VelocitySheet::DetectNewPointZone() { DetectZone(YeniNokta()); }
+// The zone of the point on the current row.
+void VelocitySheet::DetectTutgaZone() {
+  Table& table = Tutga();
+  if (!table.Active() || table.IsEmpty()) return;
+  const Field& x = table.FieldByName("X");
+  const Field& y = table.FieldByName("Y");
+  DetectZone(x.IsNull() ? OptionalNumber() : OptionalNumber(x.AsFloat()),
+             y.IsNull() ? OptionalNumber() : OptionalNumber(y.AsFloat()));
+}
+
+void VelocitySheet::DetectNewPointZone() {
+  if (yeniCurrent_ < 0) return;
+  const YeniNoktaRow& row = yeniRows_[static_cast<std::size_t>(yeniCurrent_)];
+  DetectZone(row.X, row.Y);
+}
 
 void VelocitySheet::cbDOMChange(std::optional<int> entry) {
   SetDOMEntry(entry);
@@ -440,63 +511,71 @@ void VelocitySheet::DeriveGrid(Table& table) {
   if (DrawPlot) DrawPlot();
 }
 
-void VelocitySheet::NoktalaraGridHesapla() { DeriveGrid(YeniNokta()); }
+void VelocitySheet::NoktalaraGridHesapla() {
+  if (!domEntry_ || yeniRows_.empty()) return;
+  const TEllipsoidParams ellipsoid = Grs80(program_);
+  const long double lambda0 = ZoneListMeridian(*domEntry_) * kDegree;
+  // Every row first, then the writes: a failure leaves the rows as they were.
+  std::vector<std::pair<OptionalNumber, OptionalNumber>> grid(yeniRows_.size());
+  for (std::size_t row = 0; row < yeniRows_.size(); ++row) {
+    const YeniNoktaRow& r = yeniRows_[row];
+    if (!r.X || !r.Y || !r.Z) continue;
+    const GridPoint p = CartesianToGrid(3, ellipsoid, *r.X, *r.Y, *r.Z, lambda0);
+    grid[row] = {static_cast<double>(p.northing), static_cast<double>(p.easting)};
+  }
+  for (std::size_t row = 0; row < yeniRows_.size(); ++row) {
+    yeniRows_[row].GridX = grid[row].first;
+    yeniRows_[row].GridY = grid[row].second;
+  }
+  yeniObservers_.RowsReset();
+  if (DrawPlot) DrawPlot();
+}
+
 void VelocitySheet::TutgalaraGridHesapla() { DeriveGrid(Tutga()); }
 
 void VelocitySheet::NoktalaraKartezyenHesapla() {
-  Table& table = YeniNokta();
-  if (!domEntry_ || !table.Active() || table.IsEmpty()) return;
-  PostPending(table);
+  if (!domEntry_ || yeniRows_.empty()) return;
   const TEllipsoidParams ellipsoid = Grs80(program_);
   const long double lambda0 = ZoneListMeridian(*domEntry_) * kDegree;
-  const int rows = table.RecordCount();
-  const int cn = table.FieldByName("GridX").Index(), ce = table.FieldByName("GridY").Index(),
-            ch = table.FieldByName("GridZ").Index();
   struct Xyz {
-    Value x, y, z;
+    OptionalNumber x, y, z;
   };
-  std::vector<Xyz> xyz(static_cast<std::size_t>(rows));
-  for (int row = 0; row < rows; ++row) {
-    const Value &n = table.ValueAt(row, cn), &e = table.ValueAt(row, ce),
-                &h = table.ValueAt(row, ch);
-    if (IsNullValue(n) || IsNullValue(e) || IsNullValue(h)) continue;
-    const CartesianPoint p =
-        GridToCartesian(ellipsoid, ValueAsFloat(n), ValueAsFloat(e), ValueAsFloat(h), lambda0);
+  std::vector<Xyz> xyz(yeniRows_.size());
+  for (std::size_t row = 0; row < yeniRows_.size(); ++row) {
+    const YeniNoktaRow& r = yeniRows_[row];
+    if (!r.GridX || !r.GridY || !r.GridZ) continue;
+    const CartesianPoint p = GridToCartesian(ellipsoid, *r.GridX, *r.GridY, *r.GridZ, lambda0);
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
       throw ArithmeticError(kNotFiniteMessage);
-    xyz[static_cast<std::size_t>(row)] = {static_cast<double>(p.x), static_cast<double>(p.y),
-                                          static_cast<double>(p.z)};
+    xyz[row] = {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
   }
-  {
-    ViewsSuspended suspended(table);
-    const Table::Bookmark bookmark = table.GetBookmark();
-    Field &fx = table.FieldByName("X"), &fy = table.FieldByName("Y"), &fz = table.FieldByName("Z");
-    table.First();
-    for (int row = 0; row < rows; ++row) {
-      if (row > 0) table.Next();
-      table.Edit();
-      fx.SetValue(xyz[static_cast<std::size_t>(row)].x);
-      fy.SetValue(xyz[static_cast<std::size_t>(row)].y);
-      fz.SetValue(xyz[static_cast<std::size_t>(row)].z);
-      table.Post();
-    }
-    table.GotoBookmark(bookmark);
+  for (std::size_t row = 0; row < yeniRows_.size(); ++row) {
+    yeniRows_[row].X = xyz[row].x;
+    yeniRows_[row].Y = xyz[row].y;
+    yeniRows_[row].Z = xyz[row].z;
   }
+  yeniObservers_.RowsReset();
   if (DrawPlot) DrawPlot();
 }
 
 // --- Selection -----------------------------------------------------------------------
 
 bool VelocitySheet::puHizKestirNoktaPopup() const {
-  const Table& table = YeniNokta();
-  return table.Active() && !table.IsEmpty();
+  return !yeniRows_.empty();
 }
 
 void VelocitySheet::miCheckAllClick(int tag) { CheckAllRows(kNewPoints, tag); }
 
 void VelocitySheet::CheckAllRows(PointList which, int tag) {
-  Table& table = which == kReferencePoints ? Tutga() : YeniNokta();
   if (tag < kCheckAll || tag > kReverseAll) throw RangeError("Böyle bir menü öğesi yok");
+  if (which == kNewPoints) {
+    if (yeniRows_.empty()) return;
+    for (YeniNoktaRow& row : yeniRows_)
+      row.SEC = tag == kCheckAll ? true : tag == kUncheckAll ? false : !row.SEC;
+    yeniObservers_.RowsReset();
+    return;
+  }
+  Table& table = Tutga();
   if (!table.Active() || table.IsEmpty()) return;
   PostPending(table);
   ViewsSuspended suspended(table);
@@ -513,7 +592,15 @@ void VelocitySheet::CheckAllRows(PointList which, int tag) {
 }
 
 void VelocitySheet::SetSelected(PointList which, int row, bool selected) {
-  Table& table = which == kReferencePoints ? Tutga() : YeniNokta();
+  if (which == kNewPoints) {
+    if (row < 0 || row >= static_cast<int>(yeniRows_.size()))
+      throw RangeError("Böyle bir satır yok");
+    yeniRows_[static_cast<std::size_t>(row)].SEC = selected;
+    yeniObservers_.RowChanged(row);
+    SetYeniNoktaCurrentRow(row);
+    return;
+  }
+  Table& table = Tutga();
   PostPending(table);
   table.MoveTo(row);
   table.Edit();
@@ -522,7 +609,10 @@ void VelocitySheet::SetSelected(PointList which, int row, bool selected) {
 }
 
 int VelocitySheet::CountSelected(PointList which) const {
-  Table& table = which == kReferencePoints ? Tutga() : YeniNokta();
+  if (which == kNewPoints)
+    return static_cast<int>(
+        std::count_if(yeniRows_.begin(), yeniRows_.end(), [](const YeniNoktaRow& r) { return r.SEC; }));
+  Table& table = Tutga();
   if (!table.Active()) return 0;
   const int sec = table.FieldByName("SEC").Index();
   int count = 0;
@@ -661,9 +751,7 @@ int VelocitySheet::RunDriver(int method) {
   } restore{method_, saved};
 
   Table& tutga = Tutga();
-  Table& yeni = YeniNokta();
   PostPending(tutga);
-  PostPending(yeni);
   if (const auto number = AmbiguousTutgaSelection())
     throw Error(Replace(kAmbiguousSelection, *number));
   PrepareReferences();
@@ -671,29 +759,25 @@ int VelocitySheet::RunDriver(int method) {
   // Every estimated row is computed before SONUC is written.
   std::vector<SonucRow> estimated;
   lastOutside_.clear();
-  const int sec = yeni.FieldByName("SEC").Index(), no = yeni.FieldByName("NokNo").Index();
-  const int cx = yeni.FieldByName("X").Index(), cy = yeni.FieldByName("Y").Index(),
-            cz = yeni.FieldByName("Z").Index();
   const std::string usedRef = CutToCharacters(usedRefText_, 50);
-  for (int row = 0; row < yeni.RecordCount(); ++row) {
-    if (!IsTrue(yeni.ValueAt(row, sec))) continue;
-    const Value &x = yeni.ValueAt(row, cx), &y = yeni.ValueAt(row, cy), &z = yeni.ValueAt(row, cz);
-    const std::string name = ValueAsString(yeni.ValueAt(row, no));
-    if (IsNullValue(x) || IsNullValue(y) || IsNullValue(z)) {
+  for (const YeniNoktaRow& point : yeniRows_) {
+    if (!point.SEC) continue;
+    const OptionalNumber &x = point.X, &y = point.Y, &z = point.Z;
+    const std::string& name = point.NokNo;
+    if (!x || !y || !z) {
       ui_.ShowInformation(Replace(kNoCoordinates, name));
       continue;
     }
-    const std::optional<TVelocity> v =
-        Estimate(method, ValueAsFloat(x), ValueAsFloat(y), ValueAsFloat(z));
+    const std::optional<TVelocity> v = Estimate(method, *x, *y, *z);
     if (!v) {
       ui_.ShowInformation(Replace(kAlreadyReference, name));
       continue;
     }
     SonucRow& r = estimated.emplace_back();
     r.NO = CutToCharacters(name, 20);
-    r.X = ValueAsFloat(x);
-    r.Y = ValueAsFloat(y);
-    r.Z = ValueAsFloat(z);
+    r.X = x;
+    r.Y = y;
+    r.Z = z;
     r.VX = static_cast<double>((*v)[0]);
     r.VY = static_cast<double>((*v)[1]);
     r.VZ = static_cast<double>((*v)[2]);
@@ -815,8 +899,8 @@ void VelocitySheet::WriteSelectedReferences(const std::filesystem::path& file) c
 
 bool VelocitySheet::actShowGrafikFrmUpdate() const {
   if (!domEntry_) return false;
-  const Table &tutga = Tutga(), &yeni = YeniNokta();
-  return (tutga.Active() && !tutga.IsEmpty()) || (yeni.Active() && !yeni.IsEmpty());
+  const Table& tutga = Tutga();
+  return (tutga.Active() && !tutga.IsEmpty()) || !yeniRows_.empty();
 }
 
 namespace {
@@ -851,11 +935,28 @@ std::vector<PlotSourcePoint> VelocitySheet::ReferencePlotPoints() const {
 }
 
 std::vector<PlotSourcePoint> VelocitySheet::NewPlotPoints() const {
-  return PlotPointsOf(YeniNokta(), "NokNo");
+  std::vector<PlotSourcePoint> points;
+  points.reserve(yeniRows_.size());
+  for (std::size_t row = 0; row < yeniRows_.size(); ++row) {
+    const YeniNoktaRow& r = yeniRows_[row];
+    PlotSourcePoint& p = points.emplace_back();
+    p.id = static_cast<long long>(row) + 1;
+    p.selected = r.SEC;
+    p.number = r.NokNo;
+    p.north = r.GridX.Optional();
+    p.east = r.GridY.Optional();
+  }
+  return points;
 }
 
 void VelocitySheet::FlipPlotSelection(bool reference, int row) {
-  Table& table = reference ? Tutga() : YeniNokta();
+  if (!reference) {
+    if (row < 0 || row >= static_cast<int>(yeniRows_.size()))
+      throw RangeError("Böyle bir satır yok");
+    SetSelected(kNewPoints, row, !yeniRows_[static_cast<std::size_t>(row)].SEC);
+    return;
+  }
+  Table& table = Tutga();
   if (table.State() == TableState::Edit || table.State() == TableState::Insert) table.Cancel();
   table.MoveTo(row);
   table.Edit();

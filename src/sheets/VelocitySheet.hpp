@@ -47,6 +47,28 @@ struct SonucRow {
   std::optional<TPointStanding> standing;
 };
 
+// One row of TUTGA: a reference point as its file gave it (NO cut to
+// kTutgaNumberWidth characters, the velocity's epoch when the line had one), its
+// tick and the grid coordinates derived in the chosen zone. The row's ID is its
+// index + 1: rows are only read in bulk and never deleted one by one.
+struct TutgaRow {
+  bool SEC = false;
+  std::string NO;
+  OptionalNumber X, Y, Z;     // m
+  OptionalNumber Vx, Vy, Vz;  // m/year
+  OptionalNumber EPOK;
+  OptionalNumber GridX, GridY;  // northing, easting (m)
+};
+
+// One row of YENINOKTA: a point whose velocity is wanted, read as Cartesian or
+// as grid coordinates, the other set derived in the chosen zone.
+struct YeniNoktaRow {
+  bool SEC = false;
+  std::string NokNo;
+  OptionalNumber X, Y, Z;              // m
+  OptionalNumber GridY, GridX, GridZ;  // easting, northing, height (m)
+};
+
 class VelocitySheet : public PlotPointSource {
  public:
   // Texts of the sheet.
@@ -98,11 +120,28 @@ class VelocitySheet : public PlotPointSource {
   VelocitySheet& operator=(const VelocitySheet&) = delete;
 
   Table& Tutga() const;
-  Table& YeniNokta() const;
+
+  // --- YENINOKTA --------------------------------------------------------------------
+  const std::vector<YeniNoktaRow>& YeniNoktaRows() const { return yeniRows_; }
+  // YENINOKTA as grids and files read it: only SEC is edited (SetSelected).
+  RowSource& YeniNokta() { return yeni_; }
+  const RowSource& YeniNokta() const { return yeni_; }
+  // Replaces the rows in bulk; the current row stands on the last row.
+  void ReplaceYeniNoktaRows(std::vector<YeniNoktaRow> rows);
+  // The table's current row (-1 when empty); RangeError outside the rows.
+  void SetYeniNoktaCurrentRow(int row);
+  // The views of YENINOKTA's rows: told when its rows change or its current row
+  // moves.
+  void AddYeniNoktaObserver(SheetObserver* observer) { yeniObservers_.Add(observer); }
+  void RemoveYeniNoktaObserver(SheetObserver* observer) { yeniObservers_.Remove(observer); }
 
   // --- SONUC ------------------------------------------------------------------------
   // SONUC's columns, as its CSV and workbook carry them.
   static const std::vector<Column<SonucRow>>& SonucColumns();
+  // The column layouts of TUTGA and YENINOKTA, in the order their grids, CSV
+  // files and backups carry them.
+  static const std::vector<Column<TutgaRow>>& TutgaColumns();
+  static const std::vector<Column<YeniNoktaRow>>& YeniNoktaColumns();
   const std::vector<SonucRow>& SonucRows() const { return sonucRows_; }
   // SONUC as grids, files and reports read it (nothing in it is edited).
   RowSource& Sonuc() { return sonuc_; }
@@ -290,7 +329,7 @@ class VelocitySheet : public PlotPointSource {
  private:
   void Changed();
   void BindTables();
-  void DetectZone(Table& table);
+  void DetectZone(OptionalNumber x, OptionalNumber y);
   void DeriveGrid(Table& table);
   std::optional<TVelocity> Estimate(int method, long double x, long double y, long double z);
   void PrepareReferences();
@@ -304,6 +343,18 @@ class VelocitySheet : public PlotPointSource {
     explicit SonucTable(VelocitySheet& sheet);
     int CurrentRow() const override { return sheet_.sonucCurrent_; }
     void SetCurrentRow(int row) override { sheet_.SetSonucCurrentRow(row); }
+
+   private:
+    VelocitySheet& sheet_;
+  };
+  // YENINOKTA for readers outside the sheet; a grid edit of SEC is SetSelected.
+  class YeniNoktaTable : public TypedRows<YeniNoktaRow> {
+   public:
+    explicit YeniNoktaTable(VelocitySheet& sheet);
+    int CurrentRow() const override { return sheet_.yeniCurrent_; }
+    void SetCurrentRow(int row) override { sheet_.SetYeniNoktaCurrentRow(row); }
+    bool Editable(int column) const override;
+    void SetTextAt(int row, int column, const std::string& text) override;
 
    private:
     VelocitySheet& sheet_;
@@ -331,6 +382,10 @@ class VelocitySheet : public PlotPointSource {
   std::vector<SonucRow> sonucRows_;
   int sonucCurrent_ = -1;
   SonucTable sonuc_{*this};
+  std::vector<YeniNoktaRow> yeniRows_;
+  int yeniCurrent_ = -1;
+  YeniNoktaTable yeni_{*this};
+  SheetObservers yeniObservers_;
   SheetObservers sonucObservers_;
   SheetObservers observers_;
 };

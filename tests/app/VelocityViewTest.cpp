@@ -31,10 +31,7 @@ class VelocityViewTest : public test::WindowTest {
   }
   VelocityView& view() { return *window->Sht_HizKestir; }
   VelocitySheet& sheet() { return window->program().Velocity(); }
-  Table& table(const char* name) {
-    ProgramDatabase& db = window->program().Db();
-    return std::string(name) == "TUTGA" ? db.tbTutga : db.tbYeniNokta;
-  }
+  Table& table(const char*) { return window->program().Db().tbTutga; }
   std::string Write(const char* name, const char* text) {
     const auto path = folder.path() / name;
     std::ofstream(path, std::ios::binary) << text;
@@ -69,7 +66,7 @@ TEST_F(VelocityViewTest, CancelledReadsKeepTheColumnWidths) {
   view().actTutgaOku->trigger();
   EXPECT_EQ(view().grdHizYeniNokta->columnWidth(1), 300);
   EXPECT_EQ(view().grdTutga->columnWidth(1), 300);
-  EXPECT_EQ(table("YENINOKTA").RecordCount(), 1);
+  EXPECT_EQ(sheet().YeniNokta().RowCount(), 1);
 }
 
 TEST_F(VelocityViewTest, ReferenceGridTicksAllAndTheSpaceBarTicksTheCurrentRow) {

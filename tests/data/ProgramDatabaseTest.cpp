@@ -120,7 +120,6 @@ TEST_F(ProgramDatabaseTest, FirstStartCreatesTheFileWithEveryTable) {
     }
   }
   EXPECT_EQ(p.tbTutga.FieldByName("NO").Size(), 8);
-  EXPECT_EQ(p.tbYeniNokta.Fields(6).Name(), "GridY");
   EXPECT_EQ(p.tbSonucHelmert.FieldByName("Noktalar").Type(), FieldType::Memo);
 }
 

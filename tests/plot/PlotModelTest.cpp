@@ -53,10 +53,19 @@ class PlotModelTest : public ::testing::Test {
   }
   void Yeni(const std::string& no, std::optional<double> north, std::optional<double> east,
             bool sec = false) {
-    Add(Db().tbYeniNokta, "NokNo", no, north, east, sec);
+    std::vector<YeniNoktaRow> rows = program.Velocity().YeniNoktaRows();
+    YeniNoktaRow& r = rows.emplace_back();
+    r.NokNo = no;
+    r.GridX = north;
+    r.GridY = east;
+    r.SEC = sec;
+    program.Velocity().ReplaceYeniNoktaRows(std::move(rows));
   }
   void Helmert(const std::string& no, double x1, double y1, bool sec = false) {
     Add(Db().tbHelmert, "NOKNO", no, x1, y1, sec, "X1", "Y1");
+  }
+  bool SecYeni(int row) {
+    return program.Velocity().YeniNoktaRows().at(static_cast<std::size_t>(row)).SEC;
   }
   bool Sec(Table& t, int row) {
     return ValueAsInteger(t.ValueAt(row, t.FieldByName("SEC").Index())) != 0;
@@ -382,13 +391,13 @@ TEST_F(PlotModelTest, SelectionFlipsTheNearestPointWithin1000Metres) {
       {kN0 + 50000, kE0, false, false},      // far from everything
   };
   for (const Case& c : cases) {
-    const bool t0 = Sec(Db().tbTutga, 0), y0 = Sec(Db().tbYeniNokta, 0);
-    const bool none0 = Sec(Db().tbYeniNokta, 1);
+    const bool t0 = Sec(Db().tbTutga, 0), y0 = SecYeni(0);
+    const bool none0 = SecYeni(1);
     m.SelectPointAt(c.north, c.east);
     EXPECT_EQ(Sec(Db().tbTutga, 0) != t0, c.tutgaFlipped) << c.north - kN0 << " " << c.east - kE0;
-    EXPECT_EQ(Sec(Db().tbYeniNokta, 0) != y0, c.yeniFlipped)
+    EXPECT_EQ(SecYeni(0) != y0, c.yeniFlipped)
         << c.north - kN0 << " " << c.east - kE0;
-    EXPECT_EQ(Sec(Db().tbYeniNokta, 1), none0);
+    EXPECT_EQ(SecYeni(1), none0);
   }
 }
 

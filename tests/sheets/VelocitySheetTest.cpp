@@ -13,6 +13,7 @@
 #include "data/Field.hpp"
 #include "data/ProgramDatabase.hpp"
 #include "data/Query.hpp"
+#include "data/Schema.hpp"
 #include "data/Table.hpp"
 #include "pointfiles/PointFile.hpp"
 #include "pointfiles/RefusedLines.hpp"
@@ -62,7 +63,7 @@ class VelocitySheetTest : public ::testing::Test {
   }
   VelocitySheet& Sheet() { return program.Velocity(); }
   Table& Tutga() { return program.Db().tbTutga; }
-  Table& Yeni() { return program.Db().tbYeniNokta; }
+  const RowSource& Yeni() { return program.Velocity().YeniNokta(); }
   const RowSource& Sonuc() { return program.Velocity().Sonuc(); }
 
   std::filesystem::path Write(const std::string& name, const std::string& bytes) {
@@ -89,8 +90,12 @@ class VelocitySheetTest : public ::testing::Test {
     return ValueAsString(t.ValueAt(row, t.ColumnIndex(column)));
   }
   void SelectAll(Table& t) {
-    const auto which = &t == &Tutga() ? VelocitySheet::kReferencePoints : VelocitySheet::kNewPoints;
-    for (int row = 0; row < t.RecordCount(); ++row) Sheet().SetSelected(which, row, true);
+    for (int row = 0; row < t.RecordCount(); ++row)
+      Sheet().SetSelected(VelocitySheet::kReferencePoints, row, true);
+  }
+  void SelectAll(const RowSource& t) {
+    for (int row = 0; row < t.RowCount(); ++row)
+      Sheet().SetSelected(VelocitySheet::kNewPoints, row, true);
   }
   // Reads both files, selects every point and sets the epochs.
   void Load(const std::vector<Ref>& refs, const std::string& newPoints, double refEpoch = 2005.0,
@@ -115,6 +120,28 @@ class VelocitySheetTest : public ::testing::Test {
   ScriptedUi ui;
   Program program{ui};
 };
+
+// The typed rows' descriptors carry the point tables' layout column for column:
+// names, kinds, text sizes, order and the grids' display patterns.
+TEST_F(VelocitySheetTest, PointRowDescriptorsCarryTheTablesLayout) {
+  const auto same = [](const std::vector<ColumnDef>& layout, const auto& columns) {
+    ASSERT_EQ(columns.size(), layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+      const ColumnInfo& c = columns[i].info;
+      EXPECT_EQ(layout[i].name, c.name);
+      EXPECT_EQ(layout[i].type, c.type) << c.name;
+      EXPECT_EQ(layout[i].size, c.size) << c.name;
+    }
+  };
+  same(revevora::TutgaColumns(), VelocitySheet::TutgaColumns());
+  same(revevora::YeniNoktaColumns(), VelocitySheet::YeniNoktaColumns());
+  for (int i = 0; i < Tutga().FieldCount(); ++i)
+    EXPECT_EQ(Tutga().Fields(i).DisplayFormat, VelocitySheet::TutgaColumns()[std::size_t(i)].info.pattern);
+  EXPECT_STREQ(VelocitySheet::YeniNoktaColumns()[6].info.name, "GridY");
+  const auto& yeni = VelocitySheet::YeniNoktaColumns();
+  for (std::size_t i = 3; i < 6; ++i) EXPECT_STREQ(yeni[i].info.pattern, "######0.0000");
+  for (std::size_t i = 6; i < 9; ++i) EXPECT_STREQ(yeni[i].info.pattern, "######0.000");
+}
 
 TEST_F(VelocitySheetTest, ReadsReferenceLinesOfSevenOrEightWordsAndCutsNumbersToEight) {
   ui.files.push_back(Write("t.txt",
@@ -166,7 +193,7 @@ TEST_F(VelocitySheetTest, AFileThatGivesNoPointKeepsTheTableAndNamesTheFirstRefu
   ui.coordinateTypes.push_back(CoordinateType{0, -1});
   ui.files.push_back(Write("note.txt", "\n  \nÖlçüm notu:\tyarın devam\n").string());
   Sheet().actHizKestirYeniNoktaOkuExecute();
-  EXPECT_EQ(Yeni().RecordCount(), 1);
+  EXPECT_EQ(Yeni().RowCount(), 1);
   ASSERT_EQ(ui.information.size(), 2u);
   EXPECT_NE(ui.information[1].find("(3. satır): \"Ölçüm notu:\\tyarın devam\""),
             std::string::npos);
@@ -189,10 +216,10 @@ TEST_F(VelocitySheetTest, UnreadableOrEmptyFileKeepsTheTables) {
   ui.files.push_back(folder.string());  // a folder cannot be read as a file
   Sheet().actHizKestirYeniNoktaOkuExecute();
   EXPECT_EQ(ui.errors.size(), 2u);
-  EXPECT_EQ(Yeni().RecordCount(), 1);
+  EXPECT_EQ(Yeni().RowCount(), 1);
 
   EXPECT_THROW(Sheet().ReadNewPointFile(Write("empty.txt", ""), 0), NoPointLineError);
-  EXPECT_EQ(Yeni().RecordCount(), 1);
+  EXPECT_EQ(Yeni().RowCount(), 1);
   // A cancelled coordinate-type question asks for no file.
   Sheet().actHizKestirYeniNoktaOkuExecute();
   EXPECT_EQ(ui.prompts.size(), 2u);
@@ -205,7 +232,7 @@ TEST_F(VelocitySheetTest, NewPointLinesEmptyQuotedFieldsAndFifthWord) {
                                  "P3 1 2\n"
                                  "P4 1 2 3 4 5\n"),
                            0);
-  ASSERT_EQ(Yeni().RecordCount(), 2);
+  ASSERT_EQ(Yeni().RowCount(), 2);
   EXPECT_EQ(Text(Yeni(), 0, "NokNo"), "P1");
   EXPECT_DOUBLE_EQ(At(Yeni(), 0, "X"), 4121500.0);
   EXPECT_DOUBLE_EQ(At(Yeni(), 1, "Z"), 4069100.0);
